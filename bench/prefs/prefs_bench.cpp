@@ -1,0 +1,109 @@
+// Cost of the settings store's reads (made every frame) and writes (made on game events), on a real
+// file. The file goes in $PREFS_BENCH_DIR, else the system temp folder: put it on the storage you
+// want measured, since a write's cost is the file system's.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/prefs_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A store file seeded like a player's, with the game's key count (~60) plus per-weapon keys.
+class BenchStore {
+ public:
+  explicit BenchStore(eng::PrefsDurability durability) {
+    const char* chosen = std::getenv("PREFS_BENCH_DIR");
+    dir_ = (chosen ? fs::path(chosen) : fs::temp_directory_path()) / ("prefs-bench-" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    store_ = eng::PrefsStore::open(dir_ / "prefs.db", durability);
+    store_->SetInt("total_coins", 10);
+    store_->SetFloat("sen_value", 0.5f);
+    store_->SetString("which_country", "Pakistan");
+    for (int w = 1; w <= 20; ++w)
+      for (const char* part : {"_clipsize", "_damage", "_stability"}) store_->SetInt(eng::key("weapon_", w, part), 1);
+  }
+  ~BenchStore() {
+    store_.reset();
+    fs::remove_all(dir_);
+  }
+  eng::PrefsStore& operator*() { return *store_; }
+
+ private:
+  fs::path dir_;
+  std::unique_ptr<eng::PrefsStore> store_;
+};
+
+void BM_GetInt(benchmark::State& state) {
+  BenchStore store(eng::PrefsDurability::survive_process_kill);
+  for (auto _ : state) benchmark::DoNotOptimize((*store).GetInt("total_coins"));
+}
+BENCHMARK(BM_GetInt);
+
+void BM_GetIntAbsent(benchmark::State& state) {
+  BenchStore store(eng::PrefsDurability::survive_process_kill);
+  for (auto _ : state) benchmark::DoNotOptimize((*store).GetInt("test_weapon_no", 1));
+}
+BENCHMARK(BM_GetIntAbsent);
+
+void BM_GetFloat(benchmark::State& state) {
+  BenchStore store(eng::PrefsDurability::survive_process_kill);
+  for (auto _ : state) benchmark::DoNotOptimize((*store).GetFloat("sen_value"));
+}
+BENCHMARK(BM_GetFloat);
+
+void BM_GetString(benchmark::State& state) {
+  BenchStore store(eng::PrefsDurability::survive_process_kill);
+  for (auto _ : state) benchmark::DoNotOptimize((*store).GetString("which_country"));
+}
+BENCHMARK(BM_GetString);
+
+// A read the way game code makes one for a weapon: build the key, then look it up.
+void BM_GetIntBuiltKey(benchmark::State& state) {
+  BenchStore store(eng::PrefsDurability::survive_process_kill);
+  for (auto _ : state) benchmark::DoNotOptimize((*store).GetInt(eng::key("weapon_", 12, "_stability")));
+}
+BENCHMARK(BM_GetIntBuiltKey);
+
+// Each iteration writes a new value, so every one is a real commit.
+void BM_SetInt(benchmark::State& state) {
+  BenchStore store(static_cast<eng::PrefsDurability>(state.range(0)));
+  int coins = 0;
+  for (auto _ : state) (*store).SetInt("total_coins", ++coins);
+  state.SetLabel(state.range(0) == 0 ? "survive_process_kill" : "survive_power_loss");
+}
+BENCHMARK(BM_SetInt)->Arg(0)->Arg(1);
+
+void BM_SetFloatUnchanged(benchmark::State& state) {
+  BenchStore store(eng::PrefsDurability::survive_process_kill);
+  for (auto _ : state) (*store).SetFloat("sen_value", 0.5f);  // a slider held still: nothing to commit
+}
+BENCHMARK(BM_SetFloatUnchanged);
+
+void BM_SetIntInMemory(benchmark::State& state) {
+  auto store = eng::PrefsStore::open_in_memory();
+  int coins = 0;
+  for (auto _ : state) store->SetInt("total_coins", ++coins);
+}
+BENCHMARK(BM_SetIntInMemory);
+
+// Start-up cost: open a store of `range` keys and load it into memory.
+void BM_Open(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("prefs-bench-open-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  {
+    auto store = eng::PrefsStore::open(dir / "prefs.db");
+    for (int i = 0; i < state.range(0); ++i) store->SetInt(eng::key("key_", i), i);
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(eng::PrefsStore::open(dir / "prefs.db"));
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_Open)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

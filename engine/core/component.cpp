@@ -1,0 +1,49 @@
+#include "engine/core/component.h"
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+World& Component::world() const { return object_->world(); }
+
+bool Component::is_active_and_enabled() const {
+  return enabled_ && !destroying_ && object_ && object_->active_in_hierarchy();
+}
+
+void Component::set_enabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (!object_ || destroying_ || !object_->active_in_hierarchy()) return;
+  if (on) {
+    if (!awoken_) {
+      awoken_ = true;
+      awake();
+    }
+    if (enabled_ && !live_) {
+      live_ = true;
+      on_enable();
+      world().queue_start(*this);
+    }
+  } else if (live_) {
+    live_ = false;
+    on_disable();
+  }
+}
+
+RoutineHandle Component::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }
+void Component::stop_routine(const RoutineHandle& handle) { world().stop_routine(handle); }
+void Component::stop_all_routines() { world().stop_routines_of(*this); }
+
+void Component::invoke(std::string_view op, float delay) { world().schedule_invoke(*this, op, delay, -1.f); }
+void Component::invoke_repeating(std::string_view op, float delay, float interval) {
+  world().schedule_invoke(*this, op, delay, interval);
+}
+void Component::cancel_invoke(std::string_view op) { world().cancel_invokes(*this, op); }
+void Component::cancel_invoke() { world().cancel_invokes(*this, {}); }
+bool Component::is_invoking(std::string_view op) const { return world().has_invoke(*this, op); }
+
+}  // namespace eng

@@ -1,0 +1,244 @@
+#include "engine/core/scene_io.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace eng {
+
+std::shared_ptr<const Template> Template::load_asset(AssetDb& db, const std::string& id) {
+  auto t = std::make_shared<Template>();
+  t->id_ = id;
+  t->doc_ = db.json(id);
+  if (!t->doc_->is_object()) throw LoadError(db.path_of(id).string() + ": a template must be one object entry");
+  return t;
+}
+
+std::shared_ptr<const Template> Template::from_json(std::string id, Json doc) {
+  auto t = std::make_shared<Template>();
+  t->id_ = std::move(id);
+  t->doc_ = std::make_shared<const Json>(std::move(doc));
+  return t;
+}
+
+namespace scene_io {
+namespace {
+
+const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                   "template", "overrides", "components", "children", "comment"};
+
+// One document being built: a scene (several roots) or a template (one root).
+class DocContext final : public LoadContext {
+ public:
+  DocContext(World& w, std::string file, Object* root) : root_(root), world_(w), file_(std::move(file)) {}
+
+  Object* root_;
+  std::vector<Object*> scene_roots;
+  std::vector<std::string> where;  // object path, then "Component.field" while reading a field
+
+  Object* resolve(std::string_view path) override {
+    if (!path.empty() && path.front() == '/') return world_.find(path);
+    if (root_) return root_->find(path);
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    for (Object* r : scene_roots)
+      if (r->name() == first)
+        if (Object* o = r->find(rest)) return o;
+    return nullptr;
+  }
+  AssetDb& assets() override { return world_.assets(); }
+  std::string location() const override {
+    std::string s = file_;
+    for (const auto& w : where) s += ": " + w;
+    return s;
+  }
+
+ private:
+  World& world_;
+  std::string file_;
+};
+
+void read_vec3(const Json& j, const char* key, Vec3& out, DocContext& c) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  c.where.push_back(key);
+  read_field(*it, out, c);
+  c.where.pop_back();
+}
+
+void apply_fields(Component& comp, const Json& fields, DocContext& c, bool is_override) {
+  const TypeInfo& t = comp.type();
+  for (auto it = fields.begin(); it != fields.end(); ++it) {
+    const std::string& key = it.key();
+    if (key == "type" || key == "comment") continue;
+    if (key == "enabled") {
+      c.where.push_back(t.name + ".enabled");
+      bool on = true;
+      read_field(*it, on, c);
+      comp.enabled_for_loader(on);
+      c.where.pop_back();
+      continue;
+    }
+    const FieldInfo* f = t.find_field(key);
+    c.where.push_back(t.name + "." + key);
+    if (!f) c.fail(std::string("no field '") + key + "' on " + t.name + (is_override ? " (override)" : ""));
+    f->read(comp, *it, c);
+    c.where.pop_back();
+  }
+}
+
+Object& build_entry(World& w, const Json& j, Object* parent, DocContext& c);
+
+void build_body(World& w, const Json& j, Object& o, DocContext& c) {
+  if (auto it = j.find("tag"); it != j.end()) {
+    c.where.push_back("tag");
+    o.set_tag(json_access::as_string(*it, c));
+    c.where.pop_back();
+  }
+  if (auto it = j.find("layer"); it != j.end()) {
+    c.where.push_back("layer");
+    int layer = 0;
+    read_field(*it, layer, c);
+    if (layer < 0 || layer > 31) c.fail("layer must be 0 to 31");
+    o.set_layer(layer);
+    c.where.pop_back();
+  }
+  if (auto it = j.find("active"); it != j.end()) {
+    c.where.push_back("active");
+    bool a = true;
+    read_field(*it, a, c);
+    o.loader_set_active(a);
+    c.where.pop_back();
+  }
+  Vec3 p = o.local_position(), s = o.local_scale();
+  read_vec3(j, "position", p, c);
+  read_vec3(j, "scale", s, c);
+  o.set_local_position(p);
+  o.set_local_scale(s);
+  if (auto it = j.find("rotation"); it != j.end()) {
+    c.where.push_back("rotation");
+    Quat q;
+    read_field(*it, q, c);
+    o.set_local_rotation(q);
+    c.where.pop_back();
+  }
+  if (auto it = j.find("components"); it != j.end()) {
+    if (!it->is_array()) c.fail("'components' must be an array");
+    for (const Json& cj : *it) {
+      if (!cj.is_object()) c.fail("a component entry must be an object");
+      auto tt = cj.find("type");
+      if (tt == cj.end() || !tt->is_string()) c.fail("a component entry needs a \"type\"");
+      const TypeInfo* type = TypeRegistry::instance().find(tt->get<std::string>());
+      if (!type) c.fail("unknown component type '" + tt->get<std::string>() + "'");
+      if (!type->create) c.fail("component type '" + type->name + "' cannot be created from a file");
+      Component* comp = o.attach_for_loader(type->create());
+      apply_fields(*comp, cj, c, false);
+    }
+  }
+  if (auto it = j.find("children"); it != j.end()) {
+    if (!it->is_array()) c.fail("'children' must be an array");
+    for (const Json& ch : *it) build_entry(w, ch, &o, c);
+  }
+}
+
+void apply_overrides(const Json& ov, Object& o, DocContext& c) {
+  if (!ov.is_object()) c.fail("'overrides' must be an object");
+  for (auto it = ov.begin(); it != ov.end(); ++it) {
+    std::string key = it.key();
+    std::string path, type = key;
+    if (size_t colon = key.rfind(':'); colon != std::string::npos) {
+      path = key.substr(0, colon);
+      type = key.substr(colon + 1);
+    }
+    Object* target = o.find(path);
+    if (!target) c.fail("override: no child '" + path + "' in the template");
+    Component* comp = target->find_component(type);
+    if (!comp) c.fail("override: '" + (path.empty() ? o.name() : path) + "' has no " + type);
+    if (!it->is_object()) c.fail("override of " + type + " must be an object of fields");
+    apply_fields(*comp, *it, c, true);
+  }
+}
+
+Object& build_entry(World& w, const Json& j, Object* parent, DocContext& c) {
+  if (!j.is_object()) c.fail("an object entry must be a JSON object");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    bool known = false;
+    for (const char* k : kObjectKeys) known |= it.key() == k;
+    if (!known) c.fail("unknown key '" + it.key() + "' in an object entry");
+  }
+  std::string name = "Object";
+  if (auto it = j.find("name"); it != j.end()) name = json_access::as_string(*it, c);
+  c.where.push_back(parent ? parent->path() + "/" + name : name);
+
+  Object* o = nullptr;
+  if (auto it = j.find("template"); it != j.end()) {
+    std::string id = json_access::as_string(*it, c);
+    std::shared_ptr<const Template> t;
+    try {
+      t = w.assets().load<Template>(id);
+    } catch (const LoadError& e) {
+      c.fail(std::string("template '") + id + "': " + e.what());
+    }
+    o = &build_template(w, *t, parent);
+    if (j.contains("name")) o->set_name(name);
+    build_body(w, j, *o, c);
+    if (auto ov = j.find("overrides"); ov != j.end()) apply_overrides(*ov, *o, c);
+  } else {
+    if (j.contains("overrides")) c.fail("'overrides' needs a \"template\"");
+    o = &w.create_bare(name, parent);
+    build_body(w, j, *o, c);
+  }
+  c.where.pop_back();
+  return *o;
+}
+
+}  // namespace
+
+void build_scene(World& w, SceneDocument& s) {
+  const Json& doc = *s.doc;
+  DocContext c(w, s.file, nullptr);
+  try {
+    if (!doc.is_object()) c.fail("a scene must be a JSON object");
+    auto objs = doc.find("objects");
+    if (objs == doc.end() || !objs->is_array()) c.fail("a scene needs an \"objects\" array");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects" && it.key() != "comment") c.fail("unknown key '" + it.key() + "' in a scene");
+    for (const Json& e : *objs) {
+      Object& r = build_entry(w, e, nullptr, c);
+      c.scene_roots.push_back(&r);
+      s.staged_roots.push_back(&r);
+    }
+    c.run_fixups();
+  } catch (...) {
+    discard_staged(w, s.staged_roots);
+    throw;
+  }
+}
+
+Object& build_template(World& w, const Template& t, Object* parent) {
+  DocContext c(w, w.assets().path_of(t.id()).string(), nullptr);
+  Object* root = nullptr;
+  try {
+    root = &build_entry(w, t.doc(), parent, c);
+    c.root_ = root;
+    c.run_fixups();
+  } catch (...) {
+    if (root) {
+      std::vector<Object*> v{root};
+      discard_staged(w, v);
+    }
+    throw;
+  }
+  return *root;
+}
+
+void discard_staged(World& w, std::vector<Object*>& roots) {
+  for (Object* r : roots)
+    if (r && r->alive()) w.destroy_immediate(*r);
+  roots.clear();
+}
+
+}  // namespace scene_io
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+// Scene files and templates (JSON).
+//
+// An object entry:
+//   { "name": "Player", "tag": "Player", "layer": 0, "active": true,
+//     "position": [0, 1.7, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "template": "templates/soldier",          optional: build from a template first
+//     "overrides": { "enemy_damage": { "health": 50 }, "muzzle:ParticleEffect": { ... } },
+//     "components": [ { "type": "GunHanddle", "enabled": true, "rocket": "Player/camera/rocket" } ],
+//     "children": [ ... ] }
+// A scene document is { "objects": [ entries ] }; a template document is one entry (its root).
+// Object references are paths: in a scene "Root/child/grandchild" from a root object's name; in a
+// template relative to the template's root ("" or "." is the root itself); a leading "/" looks up a
+// live object of the running world. Asset references are ids (see asset_db.h).
+// Loading checks everything and throws LoadError naming the file, the object path and the field.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset_db.h"
+
+namespace eng {
+
+class World;
+class Object;
+
+// A reusable object tree, instantiated with World::instantiate.
+class Template {
+ public:
+  static std::shared_ptr<const Template> load_asset(AssetDb& db, const std::string& id);
+  static std::shared_ptr<const Template> from_json(std::string id, Json doc);
+  const std::string& id() const { return id_; }
+  const Json& doc() const { return *doc_; }
+
+ private:
+  std::string id_;
+  std::shared_ptr<const Json> doc_;
+};
+
+// A scene read from its file, its objects built but not yet part of the running scene.
+struct SceneDocument {
+  std::string name;
+  std::string file;
+  std::shared_ptr<const Json> doc;
+  std::vector<Object*> staged_roots;  // built, waiting for the switch
+};
+
+namespace scene_io {
+// Builds (staged, no lifecycle) the objects of a scene document. Throws LoadError; on failure
+// nothing is left behind.
+void build_scene(World& w, SceneDocument& s);
+// Builds a template tree (staged, no lifecycle) under `parent`.
+Object& build_template(World& w, const Template& t, Object* parent);
+// Removes staged objects that will never be used (a failed or abandoned load).
+void discard_staged(World& w, std::vector<Object*>& roots);
+}  // namespace scene_io
+
+}  // namespace eng

@@ -1,0 +1,233 @@
+#pragma once
+// The world: every live object, the frame loop, systems, scenes and the clock.
+//
+// One frame (World::step), always in this order:
+//   1. input: systems poll the touches of this frame (System::on_input)
+//   2. first-frame calls (start) of components that became enabled and active since the last
+//      frame, in the order they became so (creation order; scene order for a loaded scene)
+//   3. zero or more physics steps of 0.02 s of game time; each: fixed_update of every started
+//      component, then System::on_physics_step (simulation, then contact and trigger callbacks)
+//   4. update of every started, enabled component of an active object
+//   5. routines whose wait is over, then due delayed calls
+//   6. System::on_advance: animation and navigation advance by the scaled frame time
+//   7. late_update
+//   8. end of frame: pending destructions, then a released scene switch (System::on_end_of_frame)
+//   9. System::on_render
+// Creation (awake) and enable run inside the call that creates an object, so messages and field
+// writes made right after creating one arrive before its first frame. Updates go on at time
+// scale 0 with a frame time of 0; physics does not step and game-time waits stand still.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/asset_db.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace eng {
+
+class World;
+class Template;
+struct SceneDocument;
+
+// Engine services with per-frame hooks (physics, navigation, animation, rendering, input...).
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void on_input(World&) {}
+  virtual void on_physics_step(World&, float step) {}
+  virtual void on_advance(World&, float dt) {}
+  virtual void on_end_of_frame(World&) {}
+  virtual void on_render(World&) {}
+  // After a scene has been loaded and its objects created and enabled.
+  virtual void on_scene_loaded(World&, const std::string& scene) {}
+};
+
+// A scene load in progress. Progress runs from 0 to 0.9 while loading and stays at 0.9 until
+// allow_activation is set; the switch then happens at the end of that frame.
+class SceneLoad {
+ public:
+  float progress() const { return progress_; }
+  bool done() const { return done_; }
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  const std::string& scene() const { return scene_; }
+  bool allow_activation = true;
+
+ private:
+  friend class World;
+  std::string scene_;
+  float progress_ = 0;
+  bool done_ = false;
+  std::string error_;
+  struct Pending;
+  std::shared_ptr<Pending> pending_;
+};
+
+class World {
+ public:
+  explicit World(std::filesystem::path asset_root);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world components and eng::Time talk to. The last constructed world is current.
+  static World& current();
+  static World* current_or_null();
+  void make_current();
+
+  // ---- objects ----
+  Object& create(std::string name = "Object", Object* parent = nullptr);
+  // Builds a copy of a template; creation and enable run before this returns.
+  Object& instantiate(const Template& t, Object* parent = nullptr);
+  Object& instantiate(const Template& t, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+  // Destroys at the end of this frame, or after `delay` seconds of game time.
+  void destroy(Object& o, float delay = 0);
+  void destroy(Component& c);
+  // Destroys at once (outside callbacks of that object only).
+  void destroy_immediate(Object& o);
+  // Keeps a root object (and its children) when another scene loads.
+  void keep_across_scenes(Object& o);
+
+  // ---- searches: destroyed objects and inactive ones are not found ----
+  Object* find_with_tag(std::string_view tag) const;
+  std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+  // "root/child/grandchild" (active objects only)
+  Object* find(std::string_view path) const;
+  template <class T>
+  T* find_object_of_type(bool include_inactive = false) const;
+  template <class T>
+  std::vector<T*> find_objects_of_type(bool include_inactive = false) const;
+  const std::vector<Object*>& roots() const { return roots_; }
+  size_t object_count() const { return objects_.size(); }
+
+  // ---- frame ----
+  void step(float unscaled_dt);
+  // Runs `frames` frames of `dt` seconds each (tests).
+  void run_frames(int frames, float dt);
+  bool in_frame() const { return in_frame_; }
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  // When set, every frame takes exactly this time whatever the caller passes (tests, bots).
+  void set_fixed_frame_time(float dt) { fixed_frame_time_ = dt; }
+  float fixed_frame_time() const { return fixed_frame_time_; }
+  int max_physics_steps_per_frame = 8;
+
+  // ---- systems ----
+  template <class S, class... A>
+  S& add_system(A&&... args) {
+    auto s = std::make_unique<S>(std::forward<A>(args)...);
+    S* raw = s.get();
+    systems_.push_back(std::move(s));
+    system_index_[std::type_index(typeid(S))] = raw;
+    return *raw;
+  }
+  template <class S>
+  S* system() const {
+    auto it = system_index_.find(std::type_index(typeid(S)));
+    return it == system_index_.end() ? nullptr : static_cast<S*>(it->second);
+  }
+
+  // ---- scenes ----
+  AssetDb& assets() { return assets_; }
+  // Scene "NAME" is the document "scenes/NAME". Parsed and checked now (throws LoadError on a bad
+  // file); switches at the end of this frame, or at once when called between frames.
+  void load_scene(std::string_view name);
+  std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
+  void reload_scene();
+  const std::string& active_scene() const { return active_scene_; }
+  // Adds a scene's objects to the current one (no unloading).
+  void load_scene_additive(std::string_view name);
+  void quit() { quit_requested_ = true; }
+  bool quit_requested() const { return quit_requested_; }
+
+  // ---- singletons: see singleton.h ----
+  Component* singleton_slot(std::type_index t) const;
+  void set_singleton_slot(std::type_index t, Component* c);
+
+  // ---- internals used by Object, Component and the loaders ----
+  RoutineHandle start_routine(Component& owner, Routine r);
+  void stop_routine(const RoutineHandle& h);
+  void stop_routines_of(const Component& owner);
+  void schedule_invoke(Component& owner, std::string_view op, float delay, float interval);
+  void cancel_invokes(const Component& owner, std::string_view op);
+  bool has_invoke(const Component& owner, std::string_view op) const;
+  void on_tag_changed(Object& o, const std::string& old_tag);
+  void on_activation_changed(Object& o, bool now_active);
+  void queue_start(Component& c);
+  void on_component_attached(Component& c);
+  // Creates an object without running component lifecycles (loaders set fields first).
+  Object& create_bare(std::string name, Object* parent);
+  void activate_loaded(Object& root);  // runs creation/enable for a freshly built tree
+  void detach_root(Object& o);
+  void attach_root(Object& o, int index = -1);
+
+ private:
+  struct RoutineEntry;
+  struct InvokeEntry;
+  struct DelayedDestroy {
+    Ref<Object> object;
+    double due;
+  };
+
+  void run_starts();
+  void run_physics();
+  void run_routines();
+  void run_invokes();
+  void end_of_frame();
+  void destroy_now(Object& o);
+  void switch_scene(const std::string& name, std::shared_ptr<SceneDocument> doc);
+  std::shared_ptr<SceneDocument> read_scene(const std::string& name);
+  void poll_async_loads();
+
+  AssetDb assets_;
+  TimeState time_;
+  float fixed_frame_time_ = 0;
+  double physics_accumulator_ = 0;
+  bool in_frame_ = false;
+  bool quit_requested_ = false;
+  uint64_t next_serial_ = 1;
+
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Object*> roots_;
+  std::unordered_map<std::string, std::vector<Object*>> tags_;
+  std::vector<Component*> components_;  // creation order; null where removed
+  std::vector<Ref<Component>> start_queue_;
+  std::vector<Object*> pending_destroy_;
+  std::vector<Component*> pending_component_removal_;
+  std::vector<DelayedDestroy> delayed_destroy_;
+  std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  std::vector<InvokeEntry> invokes_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> system_index_;
+  std::unordered_map<std::type_index, Ref<Component>> singletons_;
+
+  std::string active_scene_;
+  std::string pending_scene_name_;
+  std::shared_ptr<SceneDocument> pending_scene_;
+  std::vector<std::shared_ptr<SceneLoad>> async_loads_;
+};
+
+template <class T>
+T* World::find_object_of_type(bool include_inactive) const {
+  for (Component* c : components_)
+    if (c && !c->destroying_ && (include_inactive || c->object().active_in_hierarchy()))
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::find_objects_of_type(bool include_inactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_)
+    if (c && !c->destroying_ && (include_inactive || c->object().active_in_hierarchy()))
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+}  // namespace eng

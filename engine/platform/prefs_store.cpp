@@ -1,0 +1,332 @@
+#include "engine/platform/prefs_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "engine/platform/prefs_log.h"
+#include "engine/platform/prefs_sqlite.h"
+
+namespace eng {
+
+namespace {
+
+// The value column has no declared type, so SQLite keeps each value in the storage class it was
+// written with and never converts it. SQLite cannot hold a NaN (it binds as NULL), so a float
+// stored as NULL means NaN.
+constexpr std::string_view kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " value"
+    ") WITHOUT ROWID";
+constexpr std::string_view kSelectAll = "SELECT key, type, value FROM prefs";
+constexpr std::string_view kSelectOne = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr std::string_view kUpsert =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// How long a write waits for another process that holds the file's write lock (there should be
+// none: only the game opens its store).
+constexpr int kBusyTimeoutMs = 1000;
+
+// The file's content does not make sense as a store although SQLite read it without complaint.
+struct Damaged : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const char* type_name(const PrefsValue& v) {
+  static constexpr const char* names[] = {"int", "float", "string"};
+  return names[v.index()];
+}
+
+std::string in_quotes(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// Same stored value: floats compare by bits, so 0 and -0 differ and NaN equals NaN.
+bool same_value(const PrefsValue& a, const PrefsValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* fa = std::get_if<float>(&a)) {
+    const float fb = std::get<float>(b);
+    return std::memcmp(fa, &fb, sizeof fb) == 0;
+  }
+  return a == b;
+}
+
+// Reads one row's type and value columns; nothing when they do not form a value we could have written.
+std::optional<PrefsValue> decode(const sqlite::Statement& row, int type_column, int value_column) {
+  const std::string_view type = row.column_text(type_column);
+  const int storage = row.column_type(value_column);
+  if (type == "int" && storage == SQLITE_INTEGER) {
+    const std::int64_t v = row.column_int(value_column);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(v);
+  }
+  if (type == "float") {
+    // An integer is accepted too: that is what a hand edit in the sqlite3 shell leaves behind.
+    if (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)
+      return static_cast<float>(row.column_double(value_column));
+    if (storage == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return std::nullopt;
+  }
+  if (type == "string" && storage == SQLITE_TEXT) return std::string(row.column_text(value_column));
+  return std::nullopt;
+}
+
+std::string utc_timestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+std::filesystem::path with_suffix(const std::filesystem::path& file, std::string_view suffix) {
+  std::filesystem::path p = file;
+  p += suffix;
+  return p;
+}
+
+// Moves a damaged store (and its write-ahead log, which would otherwise be replayed into the next,
+// fresh file) to "<file>.corrupt-<UTC time>" and says what happened, for the error message.
+std::string set_aside(const std::filesystem::path& file, const std::string& damage) {
+  const std::string base = ".corrupt-" + utc_timestamp();
+  std::filesystem::path aside = with_suffix(file, base);
+  for (int n = 2; std::filesystem::exists(aside) || std::filesystem::exists(with_suffix(aside, "-wal")); ++n)
+    aside = with_suffix(file, base + "-" + std::to_string(n));
+
+  const std::string what = "settings store " + in_quotes(file.string()) + " is damaged (" + damage + ")";
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) return what + "; could not move it aside to " + in_quotes(aside.string()) + " (" + ec.message() +
+                   "), so it was left where it is";
+  for (const char* companion : {"-wal", "-shm"}) {
+    const std::filesystem::path from = with_suffix(file, companion);
+    if (!std::filesystem::exists(from, ec)) continue;
+    std::filesystem::rename(from, with_suffix(aside, companion), ec);
+    if (ec) return what + "; moved it aside to " + in_quotes(aside.string()) + " but could not move its " +
+                   companion + " file (" + ec.message() + "); remove that before opening again";
+  }
+  return what + "; moved it aside to " + in_quotes(aside.string()) +
+         " (kept as it was); opening the store again starts it empty";
+}
+
+}  // namespace
+
+struct PrefsStore::Backend {
+  Backend(const std::filesystem::path& file, PrefsDurability durability) : name(file.string()), db(name) {
+    sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
+    if (db.read_only()) throw sqlite::Failure(SQLITE_READONLY, "the file is read-only");
+    // Checked before anything is written, so a damaged file is set aside exactly as it was found.
+    if (const std::string verdict = db.query_text("PRAGMA integrity_check"); verdict != "ok")
+      throw Damaged("integrity check: " + verdict);
+    const std::string mode = db.query_text("PRAGMA journal_mode = WAL");
+    if (mode != "wal" && mode != "memory")
+      throw sqlite::Failure(SQLITE_ERROR, "cannot use write-ahead logging (journal mode stays " + mode + ")");
+    // In WAL mode NORMAL syncs only at checkpoints: a commit is in the log (the OS holds it) before
+    // the write returns, which is all that a killed process needs; FULL also flushes every commit.
+    db.exec(durability == PrefsDurability::survive_power_loss ? "PRAGMA synchronous = FULL"
+                                                              : "PRAGMA synchronous = NORMAL");
+    db.exec(kCreateTable);
+    upsert.emplace(db.handle(), kUpsert);
+    select_one.emplace(db.handle(), kSelectOne);
+  }
+
+  void save(std::string_view key, const PrefsValue& value) {
+    struct ResetOnExit {
+      sqlite::Statement& s;
+      ~ResetOnExit() { s.reset(); }
+    } reset{*upsert};
+    upsert->bind_text(1, key);
+    upsert->bind_text(2, type_name(value));
+    if (const int* i = std::get_if<int>(&value)) {
+      upsert->bind_int(3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+      if (std::isnan(*f))
+        upsert->bind_null(3);
+      else
+        upsert->bind_double(3, *f);
+    } else {
+      upsert->bind_text(3, std::get<std::string>(value));
+    }
+    upsert->step();  // autocommit: the row is committed when this returns
+  }
+
+  // What the file holds for the key: nothing when absent or unreadable as a value.
+  std::optional<PrefsValue> read(std::string_view key) {
+    struct ResetOnExit {
+      sqlite::Statement& s;
+      ~ResetOnExit() { s.reset(); }
+    } reset{*select_one};
+    select_one->bind_text(1, key);
+    if (!select_one->step()) return std::nullopt;
+    return decode(*select_one, 0, 1);
+  }
+
+  std::string name;
+  sqlite::Connection db;  // declared before the statements: they must be finalised first
+  std::optional<sqlite::Statement> upsert;
+  std::optional<sqlite::Statement> select_one;
+};
+
+PrefsStore::PrefsStore() = default;
+PrefsStore::~PrefsStore() = default;
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& file) {
+  return open(file, PrefsDurability::survive_process_kill);
+}
+
+std::unique_ptr<PrefsStore> PrefsStore::open_in_memory() { return open(":memory:"); }
+
+std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& file, PrefsDurability durability) {
+  std::unique_ptr<PrefsStore> store(new PrefsStore());
+  std::string damage;
+  try {
+    store->backend_ = std::make_unique<Backend>(file, durability);
+    store->load();
+    return store;
+  } catch (const sqlite::Failure& failure) {
+    if (!failure.means_damage())
+      throw PrefsError("cannot open settings store " + in_quotes(file.string()) + ": " + failure.what());
+    damage = failure.what();
+  } catch (const Damaged& damaged) {
+    damage = damaged.what();
+  }
+  store.reset();  // close the file before moving it
+  throw PrefsError(set_aside(file, damage));
+}
+
+void PrefsStore::load() {
+  sqlite::Statement all(backend_->db.handle(), kSelectAll);
+  while (all.step()) {
+    std::string key(all.column_text(0));
+    std::optional<PrefsValue> value = decode(all, 1, 2);
+    if (!value) throw Damaged("key " + in_quotes(key) + " has no readable " + std::string(all.column_text(1)) + " value");
+    cache_.emplace(std::move(key), std::move(*value));
+  }
+}
+
+template <typename T>
+const T* PrefsStore::find(std::string_view key) const {
+  const auto it = cache_.find(key);
+  if (it == cache_.end()) return nullptr;
+  if (const T* v = std::get_if<T>(&it->second)) return v;
+  if (!warned_type_mismatch_.contains(key)) {
+    warned_type_mismatch_.emplace(key);
+    prefs_log("key " + in_quotes(key) + " holds a " + type_name(it->second) + " but was read as a " +
+              type_name(PrefsValue(T{})) + "; returning the caller's default");
+  }
+  return nullptr;
+}
+
+int PrefsStore::GetInt(std::string_view key, int def) const {
+  const int* v = find<int>(key);
+  return v ? *v : def;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float def) const {
+  const float* v = find<float>(key);
+  return v ? *v : def;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+  const std::string* v = find<std::string>(key);
+  return v ? *v : std::string(def);
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+
+void PrefsStore::SetInt(std::string_view key, int v) { write(key, v); }
+void PrefsStore::SetFloat(std::string_view key, float v) { write(key, v); }
+void PrefsStore::SetString(std::string_view key, std::string_view v) { write(key, std::string(v)); }
+
+void PrefsStore::write(std::string_view key, PrefsValue value) {
+  const auto it = cache_.find(key);
+  if (it != cache_.end() && same_value(it->second, value)) return;
+  try {
+    backend_->save(key, value);
+  } catch (const sqlite::Failure& failure) {
+    resync_from_file(key);
+    throw PrefsError("could not save " + in_quotes(key) + " to settings store " + in_quotes(backend_->name) + ": " +
+                     failure.what());
+  }
+  if (it != cache_.end())
+    it->second = std::move(value);
+  else
+    cache_.emplace(std::string(key), std::move(value));
+}
+
+// After a failed write SQLite has rolled the statement back, so the file should still hold the old
+// value; reading it back makes sure the cache shows the file and not what we hoped to write.
+void PrefsStore::resync_from_file(std::string_view key) {
+  std::optional<PrefsValue> on_file;
+  try {
+    on_file = backend_->read(key);
+  } catch (const sqlite::Failure&) {
+    return;  // the file cannot be read either; the cache still holds what it last confirmed
+  }
+  const auto it = cache_.find(key);
+  if (!on_file) {
+    if (it != cache_.end()) cache_.erase(it);
+  } else if (it != cache_.end()) {
+    it->second = std::move(*on_file);
+  } else {
+    cache_.emplace(std::string(key), std::move(*on_file));
+  }
+}
+
+std::vector<std::string> PrefsStore::keys() const {
+  std::vector<std::string> all;
+  all.reserve(cache_.size());
+  for (const auto& [key, value] : cache_) all.push_back(key);
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+namespace {
+
+// The shortest decimal that reads back as the same float, carried as the double of that decimal so
+// the JSON writer prints it as written.
+nlohmann::json float_json(float f) {
+  if (!std::isfinite(f)) return nullptr;
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, f).ptr;
+  double d = 0;
+  std::from_chars(text, end, d);
+  return d;
+}
+
+}  // namespace
+
+std::string PrefsStore::dump_json() const {
+  nlohmann::json out = nlohmann::json::object();  // a sorted map: keys come out in order
+  for (const auto& [key, value] : cache_) {
+    if (const int* i = std::get_if<int>(&value))
+      out[key] = *i;
+    else if (const float* f = std::get_if<float>(&value))
+      out[key] = float_json(*f);
+    else
+      out[key] = std::get<std::string>(value);
+  }
+  // Strings are whatever the game stored; bytes that are not UTF-8 are shown as U+FFFD.
+  return out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string key(std::string_view a, int n, std::string_view b) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  std::string k;
+  k.reserve(a.size() + static_cast<std::size_t>(end - digits) + b.size());
+  k.append(a).append(digits, end).append(b);
+  return k;
+}
+
+}  // namespace eng

@@ -1,0 +1,232 @@
+// What the settings store does when its file is damaged, unreachable, or refuses a write: it says
+// so, it never starts afresh over the old file, and it never reports a failed write as saved.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <set>
+
+#include "engine/platform/prefs_store.h"
+#include "tests/engine/platform/sqlite_probe.h"
+#include "tests/engine/platform/temp_dir.h"
+
+namespace {
+
+using eng::PrefsError;
+using eng::PrefsStore;
+namespace fs = std::filesystem;
+
+std::string read_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::set<std::string> names_in(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// The message of the PrefsError that opening throws ("" if it does not throw).
+std::string open_error(const fs::path& file) {
+  try {
+    PrefsStore::open(file);
+  } catch (const PrefsError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A store holding enough rows to span many pages, closed.
+void make_full_store(const fs::path& file) {
+  auto store = PrefsStore::open(file);
+  for (int i = 0; i < 400; ++i) store->SetString(eng::key("row_", i), std::string(200, 'a' + i % 26));
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path&)> inflict;
+};
+
+const std::vector<Damage>& damages() {
+  static const std::vector<Damage> all = {
+      {"not a database at all",
+       [](const fs::path& f) {
+         std::string text;
+         for (int i = 0; i < 200; ++i) text += "total_coins=10\n";
+         write_bytes(f, text);
+       }},
+      {"pages overwritten with noise",
+       [](const fs::path& f) {
+         make_full_store(f);
+         std::string bytes = read_bytes(f);
+         std::mt19937 noise(7);
+         for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(noise());
+         write_bytes(f, bytes);
+       }},
+      {"file cut short",
+       [](const fs::path& f) {
+         make_full_store(f);
+         fs::resize_file(f, fs::file_size(f) / 3);
+       }},
+      {"a row whose value does not match its type",
+       [](const fs::path& f) {
+         PrefsStore::open(f)->SetInt("total_coins", 10);
+         test::SqliteProbe(f).exec("UPDATE prefs SET value = 'lots' WHERE key = 'total_coins'");
+       }},
+      {"an int beyond 32 bits",
+       [](const fs::path& f) {
+         PrefsStore::open(f)->SetInt("total_coins", 10);
+         test::SqliteProbe(f).exec("UPDATE prefs SET value = 1099511627776 WHERE key = 'total_coins'");
+       }},
+  };
+  return all;
+}
+
+TEST(PrefsDamage, ADamagedFileIsMovedAsideUntouchedAndReported) {
+  for (const Damage& damage : damages()) {
+    SCOPED_TRACE(damage.name);
+    test::TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    damage.inflict(file);
+    const std::string damaged_bytes = read_bytes(file);
+
+    const std::string message = open_error(file);
+    ASSERT_NE(message, "") << "opening a damaged store must throw PrefsError";
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("damaged"), std::string::npos) << message;
+
+    EXPECT_FALSE(fs::exists(file)) << "the damaged file must not stay where a fresh store would replace it";
+    fs::path aside;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        aside = entry.path();
+    }
+    ASSERT_FALSE(aside.empty()) << "no set-aside file next to the store; message: " << message;
+    EXPECT_NE(message.find(aside.string()), std::string::npos) << "the message must say where it went: " << message;
+    EXPECT_EQ(read_bytes(aside), damaged_bytes) << "the set-aside file must be exactly what was found";
+
+    // Only now, by the caller's choice, does a fresh store begin.
+    EXPECT_TRUE(PrefsStore::open(file)->keys().empty());
+  }
+}
+
+TEST(PrefsDamage, SettingAsideTwiceKeepsBothDamagedFiles) {
+  test::TempDir dir;
+  const fs::path file = dir / "prefs.db";
+  write_bytes(file, std::string(5000, 'x'));
+  EXPECT_NE(open_error(file), "");
+  write_bytes(file, std::string(5000, 'y'));
+  EXPECT_NE(open_error(file), "");  // within the same second: the names must not collide
+  std::set<std::string> contents;
+  for (const auto& entry : fs::directory_iterator(dir.path())) contents.insert(read_bytes(entry.path()));
+  EXPECT_EQ(contents, (std::set<std::string>{std::string(5000, 'x'), std::string(5000, 'y')}));
+}
+
+TEST(PrefsDamage, AnUnreachablePathIsReportedAndNothingIsTouched) {
+  struct Case {
+    const char* name;
+    const char* relative_path;
+    std::function<void(const test::TempDir&)> prepare;
+  };
+  const Case cases[] = {
+      {"missing folder", "no_such_folder/prefs.db", [](const test::TempDir&) {}},
+      {"the path is a folder", "a_folder", [](const test::TempDir& d) { fs::create_directory(d / "a_folder"); }},
+      {"a file stands where a folder should be", "plain_file/prefs.db",
+       [](const test::TempDir& d) { write_bytes(d / "plain_file", "keep me"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    c.prepare(dir);
+    const std::set<std::string> before = names_in(dir.path());
+    const fs::path file = dir / c.relative_path;
+
+    const std::string message = open_error(file);
+    EXPECT_NE(message.find(file.string()), std::string::npos) << "message: '" << message << "'";
+    EXPECT_NE(message.find("cannot open"), std::string::npos) << message;
+    EXPECT_EQ(names_in(dir.path()), before) << "nothing may be created, moved or removed";
+  }
+}
+
+// Sets the soft file size limit for as long as it lives; writes past it fail with EFBIG instead of
+// the default signal, which is how a full disk looks to SQLite.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_;
+};
+
+struct WriteFault {
+  const char* name;
+  // Makes writes to the store at `file` fail for as long as the returned holder lives.
+  std::function<std::shared_ptr<void>(const fs::path& file)> begin;
+};
+
+TEST(PrefsWriteFailure, AFailedWriteThrowsAndTheStoreStillShowsTheFile) {
+  const WriteFault faults[] = {
+      {"the file may not grow (disk full)",
+       [](const fs::path& file) -> std::shared_ptr<void> {
+         const auto size_of = [](const fs::path& f) { return fs::exists(f) ? fs::file_size(f) : 0; };
+         return std::make_shared<FileSizeLimit>(std::max(size_of(file), size_of(fs::path(file) += "-wal")));
+       }},
+      {"another process holds the write lock",
+       [](const fs::path& file) -> std::shared_ptr<void> {
+         auto holder = std::make_shared<test::SqliteProbe>(file);
+         holder->exec("BEGIN IMMEDIATE");
+         return holder;
+       }},
+  };
+  const std::string big(1 << 20, 'z');  // needs many new pages wherever the file stands
+  for (const WriteFault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    test::TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    auto store = PrefsStore::open(file);
+    store->SetInt("total_coins", 10);
+    {
+      const auto active = fault.begin(file);
+      try {
+        store->SetString("total_coins", big);
+        ADD_FAILURE() << "a write that did not reach the file returned as if saved";
+      } catch (const PrefsError& e) {
+        EXPECT_NE(std::string(e.what()).find("total_coins"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+      }
+      EXPECT_THROW(store->SetString("new_key", big), PrefsError);
+      EXPECT_EQ(store->GetInt("total_coins"), 10) << "the cache must keep what the file holds";
+      EXPECT_EQ(store->GetString("total_coins", "old"), "old");
+      EXPECT_FALSE(store->HasKey("new_key"));
+    }
+    store->SetInt("total_coins", 11);  // the store is usable again once the fault is gone
+    store.reset();
+    auto reopened = PrefsStore::open(file);
+    EXPECT_EQ(reopened->GetInt("total_coins"), 11);
+    EXPECT_FALSE(reopened->HasKey("new_key"));
+  }
+}
+
+}  // namespace
