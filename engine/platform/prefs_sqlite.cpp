@@ -2,14 +2,20 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace eng::sqlite {
 
 namespace {
 
 std::string describe(sqlite3* db, int rc) {
   // The connection's message is more precise than the code's, but only if it belongs to this rc.
-  const char* text = db && sqlite3_extended_errcode(db) == rc ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-  return std::string(text) + " (sqlite code " + std::to_string(rc) + ")";
+  const bool own = db && sqlite3_extended_errcode(db) == rc;
+  std::string text = own ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // "unable to open database file" alone does not say why; the OS error does.
+  if (const int os_error = own ? sqlite3_system_errno(db) : 0; os_error != 0)
+    text += std::string(": ") + std::strerror(os_error);
+  return text + " (sqlite code " + std::to_string(rc) + ")";
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ const char* type_name(const PrefsValue& v) {
   return names[v.index()];
 }
 
+const char* a_type_name(const PrefsValue& v) {
+  static constexpr const char* names[] = {"an int", "a float", "a string"};
+  return names[v.index()];
+}
+
 std::string in_quotes(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // Same stored value: floats compare by bits, so 0 and -0 differ and NaN equals NaN.
@@ -124,6 +129,9 @@ std::string set_aside(const std::filesystem::path& file, const std::string& dama
 struct PrefsStore::Backend {
   Backend(const std::filesystem::path& file, PrefsDurability durability) : name(file.string()), db(name) {
     sqlite3_busy_timeout(db.handle(), kBusyTimeoutMs);
+    // Closing a connection folds the log into the file; a file found damaged must be set aside as
+    // it was found, so that waits until the store has loaded (see loaded()).
+    sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (db.read_only()) throw sqlite::Failure(SQLITE_READONLY, "the file is read-only");
     // Checked before anything is written, so a damaged file is set aside exactly as it was found.
     if (const std::string verdict = db.query_text("PRAGMA integrity_check"); verdict != "ok")
@@ -139,6 +147,8 @@ struct PrefsStore::Backend {
     upsert.emplace(db.handle(), kUpsert);
     select_one.emplace(db.handle(), kSelectOne);
   }
+
+  void loaded() { sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); }
 
   void save(std::string_view key, const PrefsValue& value) {
     struct ResetOnExit {
@@ -192,6 +202,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& file, 
   try {
     store->backend_ = std::make_unique<Backend>(file, durability);
     store->load();
+    store->backend_->loaded();
     return store;
   } catch (const sqlite::Failure& failure) {
     if (!failure.means_damage())
@@ -221,8 +232,8 @@ const T* PrefsStore::find(std::string_view key) const {
   if (const T* v = std::get_if<T>(&it->second)) return v;
   if (!warned_type_mismatch_.contains(key)) {
     warned_type_mismatch_.emplace(key);
-    prefs_log("key " + in_quotes(key) + " holds a " + type_name(it->second) + " but was read as a " +
-              type_name(PrefsValue(T{})) + "; returning the caller's default");
+    prefs_log("key " + in_quotes(key) + " holds " + a_type_name(it->second) + " but was read as " +
+              a_type_name(PrefsValue(T{})) + "; returning the caller's default");
   }
   return nullptr;
 }

@@ -52,6 +52,13 @@ void make_full_store(const fs::path& file) {
   for (int i = 0; i < 400; ++i) store->SetString(eng::key("row_", i), std::string(200, 'a' + i % 26));
 }
 
+void add_noise_after_first_page(const fs::path& file) {
+  std::string bytes = read_bytes(file);
+  std::mt19937 noise(7);
+  for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(noise());
+  write_bytes(file, bytes);
+}
+
 struct Damage {
   const char* name;
   std::function<void(const fs::path&)> inflict;
@@ -68,15 +75,39 @@ const std::vector<Damage>& damages() {
       {"pages overwritten with noise",
        [](const fs::path& f) {
          make_full_store(f);
-         std::string bytes = read_bytes(f);
-         std::mt19937 noise(7);
-         for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(noise());
-         write_bytes(f, bytes);
+         add_noise_after_first_page(f);
        }},
       {"file cut short",
        [](const fs::path& f) {
          make_full_store(f);
          fs::resize_file(f, fs::file_size(f) / 3);
+       }},
+      {"damaged with a log of recent writes beside it",
+       [](const fs::path& f) {
+         // A copy taken while the store was open, so its log holds the latest writes; the log
+         // covers only a few pages and the rest of the file is noise.
+         const fs::path live = fs::path(f).replace_filename("live.db");
+         make_full_store(live);
+         auto store = PrefsStore::open(live);
+         store->SetInt("recent", 1);
+         fs::copy_file(live, f);
+         fs::copy_file(fs::path(live) += "-wal", fs::path(f) += "-wal");
+         add_noise_after_first_page(f);
+       }},
+      {"the list of free pages damaged, which reading the rows never touches",
+       [](const fs::path& f) {
+         make_full_store(f);
+         test::SqliteProbe(f).exec("DELETE FROM prefs WHERE key LIKE 'row_1%'");  // frees pages
+         std::string bytes = read_bytes(f);
+         const auto be = [&](std::size_t at, int n) {
+           std::size_t v = 0;
+           for (int i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+           return v;
+         };
+         const std::size_t page_size = be(16, 2), first_free_page = be(32, 4);
+         ASSERT_NE(first_free_page, 0u) << "the set-up should have left free pages";
+         for (std::size_t i = 0; i < 8; ++i) bytes[(first_free_page - 1) * page_size + i] = '\x7f';
+         write_bytes(f, bytes);
        }},
       {"a row whose value does not match its type",
        [](const fs::path& f) {
@@ -97,8 +128,10 @@ TEST(PrefsDamage, ADamagedFileIsMovedAsideUntouchedAndReported) {
     SCOPED_TRACE(damage.name);
     test::TempDir dir;
     const fs::path file = dir / "prefs.db";
+    const fs::path log = fs::path(file) += "-wal";
     damage.inflict(file);
     const std::string damaged_bytes = read_bytes(file);
+    const std::string log_bytes = fs::exists(log) ? read_bytes(log) : "";
 
     const std::string message = open_error(file);
     ASSERT_NE(message, "") << "opening a damaged store must throw PrefsError";
@@ -106,6 +139,7 @@ TEST(PrefsDamage, ADamagedFileIsMovedAsideUntouchedAndReported) {
     EXPECT_NE(message.find("damaged"), std::string::npos) << message;
 
     EXPECT_FALSE(fs::exists(file)) << "the damaged file must not stay where a fresh store would replace it";
+    EXPECT_FALSE(fs::exists(log)) << "its log must go with it, or a fresh store would replay it";
     fs::path aside;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename().string();
@@ -114,7 +148,9 @@ TEST(PrefsDamage, ADamagedFileIsMovedAsideUntouchedAndReported) {
     }
     ASSERT_FALSE(aside.empty()) << "no set-aside file next to the store; message: " << message;
     EXPECT_NE(message.find(aside.string()), std::string::npos) << "the message must say where it went: " << message;
-    EXPECT_EQ(read_bytes(aside), damaged_bytes) << "the set-aside file must be exactly what was found";
+    EXPECT_TRUE(read_bytes(aside) == damaged_bytes) << "the set-aside file must be exactly what was found";
+    if (!log_bytes.empty())
+      EXPECT_TRUE(read_bytes(fs::path(aside) += "-wal") == log_bytes) << "and so must its log";
 
     // Only now, by the caller's choice, does a fresh store begin.
     EXPECT_TRUE(PrefsStore::open(file)->keys().empty());

@@ -38,7 +38,7 @@ Round write_until_killed(const std::filesystem::path& file, int round, const cha
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  const std::string file_arg = file.string(), round_arg = std::to_string(round);
+  std::string file_arg = file.string(), round_arg = std::to_string(round);
   char* argv[] = {const_cast<char*>(PREFS_WRITER_PATH), file_arg.data(), round_arg.data(),
                   const_cast<char*>(durability), nullptr};
   pid_t child = 0;

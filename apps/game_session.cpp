@@ -1,0 +1,69 @@
+#include "apps/game_session.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "apps/engine_setup.h"
+#include "apps/run_summary.h"
+#include "engine/core/core.h"
+
+namespace sniper_app {
+namespace {
+
+// The scene a plain start opens.
+constexpr const char* kFirstScene = "engine_showcase";
+
+std::filesystem::path asset_root(const Options& opt) {
+  if (!opt.asset_dir.empty()) return opt.asset_dir;
+  return SNIPER_ASSET_DIR;
+}
+
+}  // namespace
+
+int run_game(const Options& opt) {
+  eng::World world(asset_root(opt));
+  if (opt.seed) eng::Random::seed(*opt.seed);
+  const bool headless = opt.headless || !display_available();
+  if (!opt.headless && headless) eng::log::info("no display: running headless");
+
+  EngineSetup setup(world, headless, opt);
+  std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
+  try {
+    world.load_scene(scene);
+  } catch (const eng::LoadError& e) {
+    std::fprintf(stderr, "sniper: cannot load scene '%s': %s\n", scene.c_str(), e.what());
+    return 1;
+  }
+
+  auto start = std::chrono::steady_clock::now();
+  long long frames = 0;
+  if (headless) {
+    float dt = opt.fixed_dt > 0 ? opt.fixed_dt : 1.f / 60.f;
+    world.set_fixed_frame_time(dt);
+    while (!world.quit_requested() && (opt.frames < 0 || frames < opt.frames)) {
+      bool last = opt.frames >= 0 && frames + 1 == opt.frames;
+      setup.before_frame(last);
+      world.step(dt);
+      setup.after_frame(last);
+      ++frames;
+    }
+  } else {
+    if (opt.fixed_dt > 0) world.set_fixed_frame_time(opt.fixed_dt);
+    frames = setup.run_window_loop(opt.frames);
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  int rc = setup.finish();
+  RunSummary summary;
+  summary.frames = frames;
+  summary.scene = world.active_scene();
+  summary.game_seconds = world.time().time;
+  summary.wall_seconds = wall;
+  summary.extra = setup.summary_extra();
+  std::cout << summary.to_json_line() << std::endl;
+  return rc;
+}
+
+}  // namespace sniper_app

@@ -1,0 +1,45 @@
+// The game executable: parses the command line, opens the player's store, builds the world with
+// the right backends (window or headless), loads the first scene and runs the frame loop.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "apps/cli.h"
+#include "apps/game_session.h"
+#include "engine/core/core.h"
+#include "engine/platform/data_dir.h"
+#include "engine/platform/prefs_store.h"
+
+int main(int argc, char** argv) {
+  using namespace sniper_app;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  ParseResult parsed = parse_cli(args);
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "sniper: %s\n%s", parsed.error.c_str(), usage().c_str());
+    return 2;
+  }
+  const Options& opt = parsed.options;
+  if (opt.help) {
+    std::fputs(usage().c_str(), stdout);
+    return 0;
+  }
+
+  std::filesystem::path data_dir =
+      opt.data_dir.empty() ? eng::default_data_dir("sniper") : std::filesystem::path(opt.data_dir);
+  std::unique_ptr<eng::PrefsStore> store;
+  try {
+    std::filesystem::create_directories(data_dir);
+    store = eng::PrefsStore::open(data_dir / "prefs.db");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "sniper: cannot open the player's data: %s\n", e.what());
+    return 1;
+  }
+  if (opt.dump_prefs) {
+    std::cout << store->dump_json() << std::endl;
+    return 0;
+  }
+  eng::set_prefs(std::move(store));
+  int rc = run_game(opt);
+  eng::set_prefs(nullptr);
+  return rc;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The one JSON line a headless run ends with.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sniper_app {
+
+struct RunSummary {
+  long long frames = 0;
+  std::string scene;
+  double game_seconds = 0;
+  double wall_seconds = 0;
+  nlohmann::json extra = nlohmann::json::object();  // autoplay results and the like
+
+  std::string to_json_line() const {
+    nlohmann::json j = extra;
+    j["frames"] = frames;
+    j["scene"] = scene;
+    j["game_seconds"] = game_seconds;
+    j["wall_seconds"] = wall_seconds;
+    return j.dump();
+  }
+};
+
+}  // namespace sniper_app

@@ -1,0 +1,10 @@
+add_library(sniper_cli STATIC ${CMAKE_CURRENT_LIST_DIR}/cli.cpp)
+target_link_libraries(sniper_cli PUBLIC sniper_options)
+
+add_executable(sniper
+  ${CMAKE_CURRENT_LIST_DIR}/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/game_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/engine_setup.cpp)
+target_compile_definitions(sniper PRIVATE SNIPER_ASSET_DIR="${SNIPER_ASSET_DIR}")
+target_link_libraries(sniper PRIVATE sniper_options sniper_cli nlohmann_json::nlohmann_json)
+sniper_link_modules(sniper engine_core engine_platform)
