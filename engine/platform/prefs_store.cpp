@@ -103,13 +103,16 @@ std::filesystem::path with_suffix(const std::filesystem::path& file, std::string
 // Moves a damaged store (and its write-ahead log, which would otherwise be replayed into the next,
 // fresh file) to "<file>.corrupt-<UTC time>" and says what happened, for the error message.
 std::string set_aside(const std::filesystem::path& file, const std::string& damage) {
+  // Already reporting one failure: the checks here must not throw a second, vaguer one.
+  std::error_code ec;
+  const auto taken = [&ec](const std::filesystem::path& p) {
+    return std::filesystem::exists(p, ec) || std::filesystem::exists(with_suffix(p, "-wal"), ec);
+  };
   const std::string base = ".corrupt-" + utc_timestamp();
   std::filesystem::path aside = with_suffix(file, base);
-  for (int n = 2; std::filesystem::exists(aside) || std::filesystem::exists(with_suffix(aside, "-wal")); ++n)
-    aside = with_suffix(file, base + "-" + std::to_string(n));
+  for (int n = 2; taken(aside); ++n) aside = with_suffix(file, base + "-" + std::to_string(n));
 
   const std::string what = "settings store " + in_quotes(file.string()) + " is damaged (" + damage + ")";
-  std::error_code ec;
   std::filesystem::rename(file, aside, ec);
   if (ec) return what + "; could not move it aside to " + in_quotes(aside.string()) + " (" + ec.message() +
                    "), so it was left where it is";

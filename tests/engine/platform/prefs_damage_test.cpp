@@ -149,8 +149,9 @@ TEST(PrefsDamage, ADamagedFileIsMovedAsideUntouchedAndReported) {
     ASSERT_FALSE(aside.empty()) << "no set-aside file next to the store; message: " << message;
     EXPECT_NE(message.find(aside.string()), std::string::npos) << "the message must say where it went: " << message;
     EXPECT_TRUE(read_bytes(aside) == damaged_bytes) << "the set-aside file must be exactly what was found";
-    if (!log_bytes.empty())
+    if (!log_bytes.empty()) {
       EXPECT_TRUE(read_bytes(fs::path(aside) += "-wal") == log_bytes) << "and so must its log";
+    }
 
     // Only now, by the caller's choice, does a fresh store begin.
     EXPECT_TRUE(PrefsStore::open(file)->keys().empty());
