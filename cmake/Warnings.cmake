@@ -20,10 +20,16 @@ function(sniper_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${M_SOURCES})
   target_link_libraries(${name} PUBLIC sniper_options ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY SNIPER_MODULES ${name})
 endfunction()
 
+# Every module of ours that ends up on the link line is taken whole, including the ones that arrive
+# through another module's dependencies (a game test linking `game` gets every engine module's
+# component types too).
 function(sniper_link_modules target)
-  foreach(m ${ARGN})
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${m}>")
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  get_property(all GLOBAL PROPERTY SNIPER_MODULES)
+  foreach(m ${all})
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${m} WHOLE_ARCHIVE)
   endforeach()
 endfunction()

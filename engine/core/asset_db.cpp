@@ -14,20 +14,23 @@ void AssetDb::set_root(std::filesystem::path root) {
 }
 
 std::filesystem::path AssetDb::path_of(const std::string& id) const {
+  // The error_code forms: an id from a bad file (too long a name...) must not throw past LoadError.
+  std::error_code ec;
   std::filesystem::path p = root_ / id;
-  if (std::filesystem::is_regular_file(p)) return p;
+  if (std::filesystem::is_regular_file(p, ec)) return p;
   std::filesystem::path j = root_ / (id + ".json");
   return j;
 }
 
 bool AssetDb::exists(const std::string& id) const {
   if (id.find("..") != std::string::npos) return false;
-  return std::filesystem::is_regular_file(path_of(id));
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path_of(id), ec);
 }
 
 std::string AssetDb::read_bytes(const std::string& id) const {
   // Ids come from our own packaged files, but keep them inside the asset folder all the same.
-  if (id.empty() || id.find("..") != std::string::npos || id.front() == '/')
+  if (id.empty() || id.find("..") != std::string::npos || id.front() == '/' || id.find('\0') != std::string::npos)
     throw LoadError("bad asset id '" + id + "'");
   std::filesystem::path p = path_of(id);
   std::ifstream in(p, std::ios::binary);
@@ -55,10 +58,38 @@ void AssetDb::clear_cache() {
   cache_.clear();
 }
 
+namespace {
+// Copying, comparing and printing a document recurse once per nesting level; refuse absurd nesting
+// before it can run the stack out. Far deeper than any file of ours.
+constexpr int kMaxJsonDepth = 512;
+
+bool nested_too_deeply(std::string_view text) {
+  int depth = 0;
+  bool in_string = false, escaped = false;
+  for (char ch : text) {
+    if (in_string) {
+      if (escaped) escaped = false;
+      else if (ch == '\\') escaped = true;
+      else if (ch == '"') in_string = false;
+    } else if (ch == '"') {
+      in_string = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 Json parse_json(std::string_view text, const std::string& what) {
+  if (nested_too_deeply(text))
+    throw LoadError(what + ": not valid JSON (nested more than " + std::to_string(kMaxJsonDepth) + " deep)");
   try {
     return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Not only parse_error: a number too large for a double ("1e999") is an out_of_range.
     throw LoadError(what + ": not valid JSON (" + e.what() + ")");
   }
 }

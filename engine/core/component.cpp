@@ -18,6 +18,7 @@ void Component::set_enabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!object_ || destroying_ || !object_->active_in_hierarchy()) return;
+  World::CallbackScope scope(world());  // on_enable/on_disable may destroy this very component
   if (on) {
     if (!awoken_) {
       awoken_ = true;

@@ -219,6 +219,7 @@ Component* Object::attach(std::unique_ptr<Component> c, bool run_lifecycle) {
   components_.push_back(std::move(c));
   world_->on_component_attached(*raw);
   if (run_lifecycle && active_in_hierarchy()) {
+    World::CallbackScope scope(*world_);  // an awake that destroys this object must not free it here
     raw->awoken_ = true;
     raw->awake();
     if (raw->enabled_ && !raw->destroying_ && !raw->live_ && active_in_hierarchy()) {
@@ -250,6 +251,7 @@ Component* Object::find_component(std::string_view type_name) const {
 
 bool Object::deliver(std::string_view op, const Value& arg) {
   bool answered = false;
+  World::CallbackScope scope(*world_);  // a receiver that destroys this object must not free it here
   // Receivers may add components; look only at those present when the message arrived.
   size_t n = components_.size();
   for (size_t i = 0; i < n && i < components_.size(); ++i) {

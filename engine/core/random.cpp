@@ -1,5 +1,6 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -21,13 +22,22 @@ int Random::range(int a, int b) {
   return static_cast<int>(a + static_cast<int64_t>(r % span));
 }
 
-float Random::value() {
+float Random::unit_from_bits(uint32_t bits) {
   // 24 random bits mapped onto [0, 1] inclusive of both ends.
-  uint64_t r = engine()() >> 40;
-  return static_cast<float>(r) / static_cast<float>((1u << 24) - 1);
+  return static_cast<float>(bits & 0xFFFFFFu) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::value() { return unit_from_bits(static_cast<uint32_t>(engine()() >> 40)); }
+
+float Random::range_from_unit(float a, float b, float u) {
+  // a + (b - a) * u alone rounds past b, or short of it, for many pairs (-1 and 0.7 give
+  // 0.70000005): pin the ends and clamp the rest so a draw never leaves [a, b].
+  if (u <= 0.f) return a;
+  if (u >= 1.f) return b;
+  return std::clamp(a + (b - a) * u, std::min(a, b), std::max(a, b));
+}
+
+float Random::range(float a, float b) { return range_from_unit(a, b, value()); }
 
 Vec3 Random::on_unit_sphere() {
   float z = range(-1.f, 1.f);

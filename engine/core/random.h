@@ -19,6 +19,11 @@ class Random {
   static Vec3 on_unit_sphere();
   static Quat rotation();  // uniform over all rotations
   static std::mt19937_64& engine();
+
+  // The mappings behind the float draws, open to tests so their ends can be checked exactly:
+  // the low 24 bits onto [0, 1] (0 gives 0, 0xFFFFFF gives 1), and a unit draw onto [a, b].
+  static float unit_from_bits(uint32_t bits);
+  static float range_from_unit(float a, float b, float u);
 };
 
 }  // namespace eng

@@ -68,6 +68,9 @@ void read_field(const Json& j, bool& v, LoadContext& c) {
 }
 
 void read_field(const Json& j, int& v, LoadContext& c) {
+  // Above INT64_MAX the parser keeps an unsigned value that would wrap to a negative long long.
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX))
+    c.fail("integer out of range");
   if (j.is_number_integer()) {
     long long x = j.get<long long>();
     if (x < INT32_MIN || x > INT32_MAX) c.fail("integer out of range");

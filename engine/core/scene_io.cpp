@@ -28,6 +28,19 @@ namespace {
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                    "template", "overrides", "components", "children", "comment"};
 
+// Deeper than any real hierarchy; a bad file (or a template that contains itself) must fail with
+// a message, not run the stack out.
+constexpr int kMaxObjectDepth = 100;
+constexpr int kMaxTemplateDepth = 16;
+thread_local int g_template_depth = 0;
+
+struct TemplateDepth {
+  TemplateDepth() { ++g_template_depth; }
+  ~TemplateDepth() { --g_template_depth; }
+  TemplateDepth(const TemplateDepth&) = delete;
+  TemplateDepth& operator=(const TemplateDepth&) = delete;
+};
+
 // One document being built: a scene (several roots) or a template (one root).
 class DocContext final : public LoadContext {
  public:
@@ -36,6 +49,7 @@ class DocContext final : public LoadContext {
   Object* root_;
   std::vector<Object*> scene_roots;
   std::vector<std::string> where;  // object path, then "Component.field" while reading a field
+  int depth = 0;                   // object entries being built, outermost first
 
   Object* resolve(std::string_view path) override {
     if (!path.empty() && path.front() == '/') return world_.find(path);
@@ -126,20 +140,27 @@ void build_body(World& w, const Json& j, Object& o, DocContext& c) {
   }
   if (auto it = j.find("components"); it != j.end()) {
     if (!it->is_array()) c.fail("'components' must be an array");
-    for (const Json& cj : *it) {
+    for (size_t i = 0; i < it->size(); ++i) {
+      const Json& cj = (*it)[i];
+      c.where.push_back("components[" + std::to_string(i) + "]");
       if (!cj.is_object()) c.fail("a component entry must be an object");
       auto tt = cj.find("type");
       if (tt == cj.end() || !tt->is_string()) c.fail("a component entry needs a \"type\"");
       const TypeInfo* type = TypeRegistry::instance().find(tt->get<std::string>());
       if (!type) c.fail("unknown component type '" + tt->get<std::string>() + "'");
       if (!type->create) c.fail("component type '" + type->name + "' cannot be created from a file");
+      c.where.pop_back();
       Component* comp = o.attach_for_loader(type->create());
       apply_fields(*comp, cj, c, false);
     }
   }
   if (auto it = j.find("children"); it != j.end()) {
     if (!it->is_array()) c.fail("'children' must be an array");
+    // A child's messages carry its own full path; this object's path would only repeat it.
+    std::string self = std::move(c.where.back());
+    c.where.pop_back();
     for (const Json& ch : *it) build_entry(w, ch, &o, c);
+    c.where.push_back(std::move(self));
   }
 }
 
@@ -163,33 +184,52 @@ void apply_overrides(const Json& ov, Object& o, DocContext& c) {
 
 Object& build_entry(World& w, const Json& j, Object* parent, DocContext& c) {
   if (!j.is_object()) c.fail("an object entry must be a JSON object");
+  std::string name = "Object";
+  if (auto it = j.find("name"); it != j.end()) {
+    c.where.push_back(parent ? parent->path() + ": children: name" : "name");
+    name = json_access::as_string(*it, c);
+    c.where.pop_back();
+  }
+  c.where.push_back(parent ? parent->path() + "/" + name : name);
+  // Checked once the object path is known, so the message can name it.
   for (auto it = j.begin(); it != j.end(); ++it) {
     bool known = false;
     for (const char* k : kObjectKeys) known |= it.key() == k;
     if (!known) c.fail("unknown key '" + it.key() + "' in an object entry");
   }
-  std::string name = "Object";
-  if (auto it = j.find("name"); it != j.end()) name = json_access::as_string(*it, c);
-  c.where.push_back(parent ? parent->path() + "/" + name : name);
+  if (c.depth >= kMaxObjectDepth) c.fail("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+  // The document's own root (a scene root, or a template's root even under a live parent) is not
+  // yet listed anywhere a failed load cleans up: a failure takes it down here.
+  const bool document_root = c.depth == 0;
+  ++c.depth;
 
   Object* o = nullptr;
-  if (auto it = j.find("template"); it != j.end()) {
-    std::string id = json_access::as_string(*it, c);
-    std::shared_ptr<const Template> t;
-    try {
-      t = w.assets().load<Template>(id);
-    } catch (const LoadError& e) {
-      c.fail(std::string("template '") + id + "': " + e.what());
+  try {
+    if (auto it = j.find("template"); it != j.end()) {
+      std::string id = json_access::as_string(*it, c);
+      std::shared_ptr<const Template> t;
+      try {
+        t = w.assets().load<Template>(id);
+      } catch (const LoadError& e) {
+        c.fail(std::string("template '") + id + "': " + e.what());
+      }
+      if (g_template_depth >= kMaxTemplateDepth)
+        c.fail("template '" + id + "': templates nested more than " + std::to_string(kMaxTemplateDepth) +
+               " deep (does it contain itself?)");
+      o = &build_template(w, *t, parent);
+      if (j.contains("name")) o->set_name(name);
+      build_body(w, j, *o, c);
+      if (auto ov = j.find("overrides"); ov != j.end()) apply_overrides(*ov, *o, c);
+    } else {
+      if (j.contains("overrides")) c.fail("'overrides' needs a \"template\"");
+      o = &w.create_bare(name, parent);
+      build_body(w, j, *o, c);
     }
-    o = &build_template(w, *t, parent);
-    if (j.contains("name")) o->set_name(name);
-    build_body(w, j, *o, c);
-    if (auto ov = j.find("overrides"); ov != j.end()) apply_overrides(*ov, *o, c);
-  } else {
-    if (j.contains("overrides")) c.fail("'overrides' needs a \"template\"");
-    o = &w.create_bare(name, parent);
-    build_body(w, j, *o, c);
+  } catch (...) {
+    if (o && document_root && o->alive()) w.destroy_immediate(*o);
+    throw;
   }
+  --c.depth;
   c.where.pop_back();
   return *o;
 }
@@ -219,6 +259,7 @@ void build_scene(World& w, SceneDocument& s) {
 
 Object& build_template(World& w, const Template& t, Object* parent) {
   DocContext c(w, w.assets().path_of(t.id()).string(), nullptr);
+  TemplateDepth depth;  // checked where a template entry names the next one
   Object* root = nullptr;
   try {
     root = &build_entry(w, t.doc(), parent, c);

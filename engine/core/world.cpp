@@ -39,11 +39,18 @@ World::World(std::filesystem::path asset_root) : assets_(std::move(asset_root)) 
 World::~World() {
   // Tear down in reverse creation order of roots, with callbacks, so components can let go cleanly.
   in_frame_ = false;
-  for (auto& s : async_loads_)
-    if (s->pending_ && s->pending_->doc) scene_io::discard_staged(*this, s->pending_->doc->staged_roots);
+  for (auto& s : async_loads_) {
+    if (!s->pending_) continue;
+    // The worker reads through our asset database: let it finish before that goes away.
+    if (s->pending_->parsed.valid()) s->pending_->parsed.wait();
+    if (s->pending_->doc) scene_io::discard_staged(*this, s->pending_->doc->staged_roots);
+  }
   if (pending_scene_) scene_io::discard_staged(*this, pending_scene_->staged_roots);
-  std::vector<Object*> roots = roots_;
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroy_now(**it);
+  // Handles: a destroy callback may take other roots with it.
+  std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    if (Object* o = it->get()) destroy_now(*o);
+  flush_destruction();
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
   routines_.clear();
@@ -126,6 +133,7 @@ Object& World::instantiate(const Template& t, const Vec3& position, const Quat& 
 }
 
 void World::on_activation_changed(Object& top, bool now_active) {
+  CallbackScope scope(*this);
   // Walk the subtree that follows `top`: children switched off themselves are not affected.
   std::vector<Ref<Object>> order;
   auto collect = [&](auto& self, Object& o) -> void {
@@ -196,15 +204,16 @@ void World::destroy(Object& o, float delay) {
       v.erase(std::remove(v.begin(), v.end(), &x), v.end());
     }
   });
-  pending_destroy_.push_back(&o);
-  if (!in_frame_) end_of_frame();
+  pending_destroy_.emplace_back(&o);
+  // Between frames only the destruction runs, not the rest of an end of frame (systems, loads).
+  if (!in_frame_ && callback_depth_ == 0) flush_destruction();
 }
 
 void World::destroy(Component& c) {
   if (c.destroying_) return;
   c.destroying_ = true;
-  pending_component_removal_.push_back(&c);
-  if (!in_frame_) end_of_frame();
+  pending_component_removal_.emplace_back(&c);
+  if (!in_frame_ && callback_depth_ == 0) flush_destruction();
 }
 
 void World::destroy_immediate(Object& o) {
@@ -219,11 +228,14 @@ void World::destroy_immediate(Object& o) {
       }
     });
   }
-  pending_destroy_.erase(std::remove(pending_destroy_.begin(), pending_destroy_.end(), &o), pending_destroy_.end());
+  pending_destroy_.erase(std::remove_if(pending_destroy_.begin(), pending_destroy_.end(),
+                                        [&o](const Ref<Object>& r) { return r.get() == &o; }),
+                         pending_destroy_.end());
   destroy_now(o);
 }
 
 void World::destroy_now(Object& top) {
+  CallbackScope scope(*this);
   // Callbacks first, for the whole subtree, while every object still exists.
   std::vector<Object*> subtree;
   top.visit([&](Object& o) { subtree.push_back(&o); });
@@ -336,6 +348,9 @@ void World::run_frames(int frames, float dt) {
 
 void World::step(float unscaled_dt) {
   make_current();
+  // Destruction asked for inside callbacks between frames happens before the frame, so such an
+  // object never gets a first frame.
+  flush_destruction();
   if (fixed_frame_time_ > 0) unscaled_dt = fixed_frame_time_;
   if (unscaled_dt < 0) unscaled_dt = 0;
   in_frame_ = true;
@@ -430,9 +445,16 @@ RoutineHandle World::start_routine(Component& owner, Routine r) {
   }
   // Run to the first wait now.
   entry->running = true;
-  h.resume();
+  {
+    CallbackScope scope(*this);  // the owner outlives this call even if the first part destroys it
+    h.resume();
+  }
   entry->running = false;
-  if (h.done() || entry->state->stop_requested) {
+  // Not yet listed while its first part ran, so stopping the owner's routines could not reach it:
+  // a first part that deactivated or destroyed its own object ends the routine here.
+  Object& o = owner.object();
+  bool owner_gone = owner.destroying_ || o.destroying_ || !o.active_in_hierarchy();
+  if (h.done() || entry->state->stop_requested || owner_gone) {
     h.destroy();
     entry->state->done = true;
     return handle;
@@ -547,6 +569,19 @@ void World::run_invokes() {
 // ---- end of frame ----
 
 void World::end_of_frame() {
+  flush_destruction();
+  poll_async_loads();
+  if (pending_scene_) {
+    auto doc = std::move(pending_scene_);
+    pending_scene_.reset();
+    switch_scene(doc->name, doc);
+  }
+  for (auto& s : systems_) s->on_end_of_frame(*this);
+}
+
+void World::flush_destruction() {
+  // Callbacks below that destroy more only queue it (no nested flush); the loop picks it up.
+  CallbackScope scope(*this);
   for (auto& d : delayed_destroy_)
     if (Object* o = d.object.get(); o && d.due <= time_.time) {
       destroy(*o);
@@ -558,10 +593,11 @@ void World::end_of_frame() {
 
   // Destruction callbacks may ask for more destruction; keep going until the list is empty.
   while (!pending_destroy_.empty() || !pending_component_removal_.empty()) {
-    std::vector<Component*> comps;
+    std::vector<Ref<Component>> comps;
     comps.swap(pending_component_removal_);
-    for (Component* c : comps) {
-      if (!c->alive()) continue;
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c) continue;
       Object& o = *c->object_;
       stop_routines_of(*c);
       cancel_invokes(*c, {});
@@ -578,10 +614,9 @@ void World::end_of_frame() {
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; }), list.end());
     }
-    std::vector<Object*> objs;
+    std::vector<Ref<Object>> objs;
     objs.swap(pending_destroy_);
-    std::vector<Ref<Object>> refs(objs.begin(), objs.end());
-    for (auto& r : refs)
+    for (auto& r : objs)
       if (Object* o = r.get()) destroy_now(*o);
   }
 
@@ -589,14 +624,6 @@ void World::end_of_frame() {
   size_t holes = static_cast<size_t>(std::count(components_.begin(), components_.end(), nullptr));
   if (holes > 64 && holes * 4 > components_.size())
     components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-
-  poll_async_loads();
-  if (pending_scene_) {
-    auto doc = std::move(pending_scene_);
-    pending_scene_.reset();
-    switch_scene(doc->name, doc);
-  }
-  for (auto& s : systems_) s->on_end_of_frame(*this);
 }
 
 // ---- scenes ----
@@ -613,7 +640,8 @@ std::shared_ptr<SceneDocument> World::read_scene(const std::string& name) {
 void World::load_scene(std::string_view name) {
   auto doc = read_scene(std::string(name));
   if (pending_scene_) scene_io::discard_staged(*this, pending_scene_->staged_roots);
-  if (in_frame_) {
+  // From inside a callback between frames, switching now would free the caller's own object.
+  if (in_frame_ || callback_depth_ > 0) {
     pending_scene_ = doc;
   } else {
     switch_scene(doc->name, doc);
@@ -638,6 +666,7 @@ void World::reload_scene() {
 }
 
 void World::switch_scene(const std::string& name, std::shared_ptr<SceneDocument> doc) {
+  CallbackScope scope(*this);
   std::vector<Object*> old;
   for (Object* r : roots_)
     if (!r->kept_across_scenes_) old.push_back(r);
@@ -647,9 +676,12 @@ void World::switch_scene(const std::string& name, std::shared_ptr<SceneDocument>
       o->visit([](Object& x) { x.destroying_ = true; });
       destroy_now(*o);
     }
-  delayed_destroy_.clear();
+  // Kept objects keep their delayed destruction; the rest went with the old scene.
+  delayed_destroy_.erase(std::remove_if(delayed_destroy_.begin(), delayed_destroy_.end(),
+                                        [](const DelayedDestroy& d) { return !d.object; }),
+                         delayed_destroy_.end());
   pending_destroy_.erase(std::remove_if(pending_destroy_.begin(), pending_destroy_.end(),
-                                        [](Object* o) { return !o->alive(); }),
+                                        [](const Ref<Object>& r) { return !r; }),
                          pending_destroy_.end());
   components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
   active_scene_ = name;

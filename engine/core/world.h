@@ -86,7 +86,9 @@ class World {
   // Builds a copy of a template; creation and enable run before this returns.
   Object& instantiate(const Template& t, Object* parent = nullptr);
   Object& instantiate(const Template& t, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
-  // Destroys at the end of this frame, or after `delay` seconds of game time.
+  // Destroys at the end of this frame, or after `delay` seconds of game time. Between frames it
+  // destroys at once, except from inside an engine callback (an awake, a message...): then before
+  // the next frame starts.
   void destroy(Object& o, float delay = 0);
   void destroy(Component& c);
   // Destroys at once (outside callbacks of that object only).
@@ -150,6 +152,20 @@ class World {
   Component* singleton_slot(std::type_index t) const;
   void set_singleton_slot(std::type_index t, Component* c);
 
+  // Marks an engine callback running outside a frame (creation, enable, a message, destruction).
+  // Destruction asked for from inside one waits (see destroy) instead of freeing an object whose
+  // callback is still on the stack.
+  class CallbackScope {
+   public:
+    explicit CallbackScope(World& w) : w_(w) { ++w_.callback_depth_; }
+    ~CallbackScope() { --w_.callback_depth_; }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+   private:
+    World& w_;
+  };
+
   // ---- internals used by Object, Component and the loaders ----
   RoutineHandle start_routine(Component& owner, Routine r);
   void stop_routine(const RoutineHandle& h);
@@ -180,7 +196,14 @@ class World {
   void run_routines();
   void run_invokes();
   void end_of_frame();
+  void flush_destruction();
   void destroy_now(Object& o);
+  // Built by a loader and not yet part of the scene (a held asynchronous load).
+  static bool staged_in_hierarchy(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent_)
+      if (p->staged_) return true;
+    return false;
+  }
   void switch_scene(const std::string& name, std::shared_ptr<SceneDocument> doc);
   std::shared_ptr<SceneDocument> read_scene(const std::string& name);
   void poll_async_loads();
@@ -190,6 +213,7 @@ class World {
   float fixed_frame_time_ = 0;
   double physics_accumulator_ = 0;
   bool in_frame_ = false;
+  int callback_depth_ = 0;
   bool quit_requested_ = false;
   uint64_t next_serial_ = 1;
 
@@ -198,8 +222,9 @@ class World {
   std::unordered_map<std::string, std::vector<Object*>> tags_;
   std::vector<Component*> components_;  // creation order; null where removed
   std::vector<Ref<Component>> start_queue_;
-  std::vector<Object*> pending_destroy_;
-  std::vector<Component*> pending_component_removal_;
+  // Handles, not pointers: an entry may be freed meanwhile with an ancestor or by a scene switch.
+  std::vector<Ref<Object>> pending_destroy_;
+  std::vector<Ref<Component>> pending_component_removal_;
   std::vector<DelayedDestroy> delayed_destroy_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
   std::vector<InvokeEntry> invokes_;
@@ -213,10 +238,13 @@ class World {
   std::vector<std::shared_ptr<SceneLoad>> async_loads_;
 };
 
+// Objects being destroyed are already missing, and a held scene load's objects are not there yet
+// (even with include_inactive), as for the other searches.
 template <class T>
 T* World::find_object_of_type(bool include_inactive) const {
   for (Component* c : components_)
-    if (c && !c->destroying_ && (include_inactive || c->object().active_in_hierarchy()))
+    if (c && !c->destroying_ && !c->object().destroying_ &&
+        (include_inactive ? !staged_in_hierarchy(c->object()) : c->object().active_in_hierarchy()))
       if (auto* t = dynamic_cast<T*>(c)) return t;
   return nullptr;
 }
@@ -225,7 +253,8 @@ template <class T>
 std::vector<T*> World::find_objects_of_type(bool include_inactive) const {
   std::vector<T*> out;
   for (Component* c : components_)
-    if (c && !c->destroying_ && (include_inactive || c->object().active_in_hierarchy()))
+    if (c && !c->destroying_ && !c->object().destroying_ &&
+        (include_inactive ? !staged_in_hierarchy(c->object()) : c->object().active_in_hierarchy()))
       if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   return out;
 }

@@ -90,14 +90,19 @@ ScriptedInput& ScriptedInput::screen(int width, int height) {
   return *this;
 }
 
+// Frame times are floats: their sum drifts by a few nanoseconds a frame, which must not push an
+// event a whole frame late.
+constexpr double kTimeSlack = 1e-5;
+
 void ScriptedInput::poll(Input& input, const TimeState& time) {
   const int k = frame_;
-  for (size_t i = 0; i < steps_.size(); ++i) {
+  while (first_pending_ < steps_.size() && done_[first_pending_]) ++first_pending_;
+  for (size_t i = first_pending_; i < steps_.size(); ++i) {
     if (done_[i]) continue;
     const When& w = steps_[i].when;
     if (anchor_frame_[i] < 0) {
       if (!w.by_time) anchor_frame_[i] = static_cast<int>(w.at);
-      else if (elapsed_ + 1e-9 >= w.at) anchor_frame_[i] = k;
+      else if (elapsed_ + kTimeSlack >= w.at) anchor_frame_[i] = k;
       else continue;
     }
     if (k < anchor_frame_[i] + w.offset) continue;

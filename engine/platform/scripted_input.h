@@ -88,6 +88,7 @@ class ScriptedInput : public InputSource {
   std::vector<int> anchor_frame_;  // resolved anchor per step, -1 until known
   std::vector<bool> done_;
   size_t fired_ = 0;
+  size_t first_pending_ = 0;  // every step before it has fired
   When cursor_;
   int frame_ = 0;
   double elapsed_ = 0;

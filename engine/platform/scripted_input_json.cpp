@@ -2,6 +2,8 @@
 // number; nothing of a bad script is kept.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "engine/platform/scripted_input.h"
 
 namespace eng {
@@ -25,10 +27,11 @@ class Reader {
     return v;
   }
   int integer(const json& j, const char* name, int lo, int hi) const {
-    if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))))
-      fail(std::string("'") + name + "' must be a whole number");
+    if (!j.is_number()) fail(std::string("'") + name + "' must be a whole number");
     double v = j.get<double>();
-    if (v < lo || v > hi) fail(std::string("'") + name + "' must be from " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (!(std::fabs(v) < 1e15) || v != std::floor(v)) fail(std::string("'") + name + "' must be a whole number");
+    if (v < lo || v > hi)
+      fail(std::string("'") + name + "' must be from " + std::to_string(lo) + " to " + std::to_string(hi));
     return static_cast<int>(v);
   }
   Vec2 point(const json& j, const char* name) const {

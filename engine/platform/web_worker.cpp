@@ -1,0 +1,260 @@
+#include "engine/platform/web_worker.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/platform/web_image.h"
+
+namespace eng::web {
+namespace {
+
+void init_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CURLM* as_multi(void* p) { return static_cast<CURLM*>(p); }
+
+// The loopback addresses never go through a proxy, whatever the environment says, so local test
+// servers and a desktop's own services are always reached directly.
+std::string no_proxy_list() {
+  std::string list = "localhost,127.0.0.1,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"})
+    if (const char* v = std::getenv(name); v && *v) return list + "," + v;
+  return list;
+}
+
+// Checks the address before any connection is made; returns why it is refused, or "".
+std::string refuse_url(const std::string& url) {
+  CURLU* u = curl_url();
+  struct Free {
+    CURLU* u;
+    ~Free() { curl_url_cleanup(u); }
+  } free_u{u};
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return "not a valid address: '" + url + "'";
+  char* scheme = nullptr;
+  if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return "address has no scheme: '" + url + "'";
+  std::string s = scheme;
+  curl_free(scheme);
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (s != "http" && s != "https") return "only http and https addresses can be requested, not '" + s + ":'";
+  char* host = nullptr;
+  if (curl_url_get(u, CURLUPART_HOST, &host, 0) != CURLUE_OK || !host || !*host) {
+    if (host) curl_free(host);
+    return "address has no host: '" + url + "'";
+  }
+  curl_free(host);
+  return "";
+}
+
+}  // namespace
+
+struct Worker::Transfer {
+  Job job;
+  CURL* easy = nullptr;
+  std::string body;
+  std::string status_line;
+  bool too_large = false;
+  char errbuf[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (easy) curl_easy_cleanup(easy);
+  }
+
+  static size_t on_body(char* p, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t bytes = size * n;
+    if (t->body.size() + bytes > t->job.options.max_bytes) {
+      t->too_large = true;
+      return 0;  // ends the transfer with a write error
+    }
+    t->body.append(p, bytes);
+    return bytes;
+  }
+
+  static size_t on_header(char* p, size_t size, size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t bytes = size * n;
+    std::string_view line(p, bytes);
+    if (line.substr(0, 5) == "HTTP/") {  // a new answer (after a redirect or a 100 Continue)
+      while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+      t->status_line = line;
+    }
+    return bytes;
+  }
+};
+
+Worker::Worker() {
+  init_curl_once();
+  multi_ = curl_multi_init();
+  thread_ = std::thread([this] { run(); });
+}
+
+Worker::~Worker() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  curl_multi_wakeup(as_multi(multi_));
+  thread_.join();
+  curl_multi_cleanup(as_multi(multi_));
+}
+
+void Worker::submit(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back(std::move(job));
+  }
+  curl_multi_wakeup(as_multi(multi_));
+}
+
+void Worker::cancel(uint64_t id) {
+  {
+    std::lock_guard lock(mutex_);
+    cancels_.push_back(id);
+  }
+  curl_multi_wakeup(as_multi(multi_));
+}
+
+std::vector<Result> Worker::take_finished() {
+  std::lock_guard lock(mutex_);
+  std::vector<Result> out;
+  out.swap(finished_);
+  return out;
+}
+
+void Worker::publish(Result r) {
+  std::lock_guard lock(mutex_);
+  finished_.push_back(std::move(r));
+}
+
+void Worker::start(Job job) {
+  if (std::string why = refuse_url(job.url); !why.empty()) {
+    publish(Result{job.id, WebError::BadUrl, why, 0, {}, nullptr});
+    return;
+  }
+  auto t = std::make_unique<Transfer>();
+  t->job = std::move(job);
+  t->easy = curl_easy_init();
+  if (!t->easy) {
+    publish(Result{t->job.id, WebError::Network, "could not start a transfer", 0, {}, nullptr});
+    return;
+  }
+  const WebRequestOptions& o = t->job.options;
+  CURL* e = t->easy;
+  curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.max_redirects > 0 ? 1L : 0L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.max_redirects));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.total_timeout_ms));
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.max_bytes));
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "sniper-game");
+  std::string no_proxy = no_proxy_list();
+  curl_easy_setopt(e, CURLOPT_NOPROXY, no_proxy.c_str());  // curl copies string options
+  curl_multi_add_handle(as_multi(multi_), e);
+  active_.push_back(std::move(t));
+}
+
+void Worker::finish(Transfer& t, int curl_code) {
+  auto code = static_cast<CURLcode>(curl_code);
+  Result r;
+  r.id = t.job.id;
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  r.status = static_cast<int>(status);
+  // curl's own detail line usually repeats its short error text; keep one of them.
+  const std::string brief = curl_easy_strerror(code);
+  const std::string detail = t.errbuf;
+  const std::string why = detail.empty() ? brief
+                          : detail.find(brief) != std::string::npos ? detail
+                                                                     : brief + ": " + detail;
+  if (code == CURLE_OK) {
+    if (status >= 400) {
+      r.kind = WebError::Http;
+      r.error = t.status_line.empty() ? "HTTP error " + std::to_string(status) : t.status_line;
+      r.body = std::move(t.body);
+    } else if (t.job.options.decode_image) {
+      DecodedImage img = decode_image(t.body, t.job.options.max_image_pixels);
+      if (img.image) {
+        r.image = std::move(img.image);
+      } else {
+        r.kind = WebError::BadImage;
+        r.error = t.job.url + ": " + img.error;
+      }
+      r.body = std::move(t.body);
+    } else {
+      r.body = std::move(t.body);
+    }
+  } else if (t.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+    r.kind = WebError::TooLarge;
+    r.error = "response is larger than the limit of " + std::to_string(t.job.options.max_bytes) + " bytes";
+  } else if (code == CURLE_OPERATION_TIMEDOUT) {
+    r.kind = WebError::Timeout;
+    r.error = why;
+  } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
+             code == CURLE_COULDNT_RESOLVE_PROXY) {
+    r.kind = WebError::Connect;
+    r.error = why;
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT) {
+    r.kind = WebError::BadUrl;
+    r.error = why;
+  } else {
+    r.kind = WebError::Network;
+    r.error = why;
+  }
+  publish(std::move(r));
+}
+
+void Worker::run() {
+  CURLM* multi = as_multi(multi_);
+  for (;;) {
+    std::vector<Job> incoming;
+    std::vector<uint64_t> cancels;
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) break;
+      incoming.swap(incoming_);
+      cancels.swap(cancels_);
+    }
+    for (Job& j : incoming) start(std::move(j));
+    for (uint64_t id : cancels) {
+      auto it = std::find_if(active_.begin(), active_.end(), [id](auto& t) { return t->job.id == id; });
+      if (it == active_.end()) continue;  // already finished; its result is on its way
+      curl_multi_remove_handle(multi, (*it)->easy);
+      publish(Result{id, WebError::Cancelled, "cancelled", 0, {}, nullptr});
+      active_.erase(it);
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      CURL* easy = m->easy_handle;
+      CURLcode code = m->data.result;
+      auto it = std::find_if(active_.begin(), active_.end(), [easy](auto& t) { return t->easy == easy; });
+      curl_multi_remove_handle(multi, easy);
+      if (it == active_.end()) continue;
+      finish(**it, code);
+      active_.erase(it);
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  for (auto& t : active_) curl_multi_remove_handle(multi, t->easy);
+  active_.clear();
+}
+
+}  // namespace eng::web

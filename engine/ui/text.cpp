@@ -1,0 +1,73 @@
+#include "engine/ui/text.h"
+
+#include <cmath>
+
+#include "engine/ui/ui_system.h"
+
+namespace eng::ui {
+
+ENGINE_REGISTER(Text)
+
+void Text::describe(TypeBuilder<Text>& t) {
+  t.base<Graphic>();
+  t.field("text", &Text::text);
+  t.field("font", &Text::font);
+  t.field("font_size", &Text::font_size);
+  t.field("alignment", &Text::alignment);
+  t.field("wrap", &Text::wrap);
+  t.field("line_spacing", &Text::line_spacing);
+}
+
+void emit_text_layout(UiSystem& ui, render::DrawList2D& out, const TextLayout& layout, const Affine2& world,
+                      Color color, const DrawContext* clip_from) {
+  if (layout.glyphs.empty() || color.a <= 0.f) return;
+  const GlyphAtlas& atlas = ui.fonts().atlas();
+  const float inv = 1.f / static_cast<float>(atlas.size());
+  float rot = world.rotation_deg();
+  // Upright text sits on whole pixels so glyphs are not smeared across two.
+  Vec2 origin = world.origin;
+  if (std::fabs(rot) < 1e-3f) origin = glm::round(origin), rot = 0.f;
+  render::TextureId tex = ui.atlas_texture();
+  for (const PlacedGlyph& g : layout.glyphs) {
+    render::Quad2D q;
+    q.min = origin + g.rect.min;
+    q.max = origin + g.rect.max;
+    q.pivot = world.origin;
+    q.rotation_deg = rot;
+    q.color = color;
+    q.texture = tex;
+    Vec2 size = g.rect.size();
+    q.uv_min = Vec2(static_cast<float>(g.atlas_x), static_cast<float>(g.atlas_y)) * inv;
+    q.uv_max = (Vec2(static_cast<float>(g.atlas_x), static_cast<float>(g.atlas_y)) + size) * inv;
+    if (clip_from) apply_clip(q, *clip_from);
+    out.quads.push_back(q);
+  }
+}
+
+void Text::emit(DrawContext& dc) {
+  if (text.empty()) return;
+  Font* f = dc.ui.fonts().get(font, &world().assets());
+  if (!f) return;
+  Vec2 s = dc.world.scale();
+  Vec2 sa = glm::abs(s);
+  int px = static_cast<int>(std::lround(static_cast<float>(font_size) * sa.y));
+  if (px <= 0) return;
+  Rect box{dc.rect.min * sa, dc.rect.max * sa};
+  uint64_t gen = dc.ui.fonts().atlas().generation();
+  if (cache_.layout.atlas_generation != gen || cache_.pixel_size != px || cache_.text != text || cache_.font != font ||
+      !(cache_.box == box) || cache_.alignment != alignment || cache_.wrap != wrap ||
+      cache_.line_spacing != line_spacing) {
+    cache_.text = text;
+    cache_.font = font;
+    cache_.pixel_size = px;
+    cache_.box = box;
+    cache_.alignment = alignment;
+    cache_.wrap = wrap;
+    cache_.line_spacing = line_spacing;
+    cache_.layout = layout_text(*f, text, px, box, alignment, wrap, line_spacing);
+    cache_.layout.atlas_generation = gen;
+  }
+  emit_text_layout(dc.ui, dc.out, cache_.layout, dc.world, drawn_color(), &dc);
+}
+
+}  // namespace eng::ui
