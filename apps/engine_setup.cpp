@@ -1,8 +1,26 @@
 #include "apps/engine_setup.h"
 
-#include <cstdlib>
+#include <SDL2/SDL.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "apps/window.h"
+#include "engine/anim/anim_system.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/openal_backend.h"
 #include "engine/core/core.h"
+#include "engine/nav/nav_system.h"
+#include "engine/physics/physics_system.h"
+#include "engine/platform/input.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/web_system.h"
+#include "engine/render/gles_backend.h"
+#include "engine/render/image_io.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace sniper_app {
 
@@ -12,32 +30,139 @@ bool display_available() {
   return (d && *d) || (w && *w);
 }
 
+namespace {
+constexpr int kScreenshotWidth = 1280;
+constexpr int kScreenshotHeight = 720;
+}  // namespace
+
 struct EngineSetup::Impl {
   eng::World& world;
   bool headless;
   Options opt;
   int rc = 0;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<eng::SdlInput> sdl_input;
+  std::unique_ptr<eng::render::OffscreenContext> offscreen;
+  bool screenshot_written = false;
 };
 
 EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
-    : impl_(std::make_unique<Impl>(Impl{world, headless, opt})) {}
+    : impl_(std::make_unique<Impl>(Impl{world, headless, opt})) {
+  // Every service is installed here, once, so the backend choice lives in one place. Order
+  // matters only for input: the interface routes touches right after the input system.
+  eng::Input::of(world);
+  auto& ui = eng::ui::UiSystem::of(world);
+  eng::PhysicsSystem::of(world);
+  eng::NavSystem::of(world);
+  eng::AnimSystem::of(world);
+  eng::WebSystem::of(world);
+  auto& audio = eng::AudioSystem::of(world);
+  auto& render = eng::render::RenderSystem::of(world);
+  ui.set_renderer(&render);
 
-EngineSetup::~EngineSetup() = default;
+  if (headless) {
+    eng::Input::of(world).set_screen_size(kScreenshotWidth, kScreenshotHeight);
+    render.set_viewport(kScreenshotWidth, kScreenshotHeight);
+    return;  // null renderer and null audio: the defaults
+  }
+  impl_->window = std::make_unique<Window>("Sniper", kScreenshotWidth, kScreenshotHeight);
+  if (!impl_->window->ok()) {
+    eng::log::error("no window (" + impl_->window->error() + "): running headless");
+    impl_->window.reset();
+    impl_->headless = true;
+    return;
+  }
+  try {
+    render.set_backend(std::make_unique<eng::render::GlesBackend>());
+  } catch (const std::exception& e) {
+    eng::log::error(std::string("renderer: ") + e.what());
+    impl_->rc = 1;
+  }
+  int w = 0, h = 0;
+  impl_->window->drawable_size(w, h);
+  render.set_viewport(w, h);
+  impl_->sdl_input = std::make_unique<eng::SdlInput>(eng::Input::of(world), impl_->window->sdl());
+  audio.set_backend(eng::audio::make_device_backend());
+}
 
-void EngineSetup::before_frame(bool) {}
-void EngineSetup::after_frame(bool) {}
+EngineSetup::~EngineSetup() {
+  auto& w = impl_->world;
+  if (auto* ui = w.system<eng::ui::UiSystem>()) ui->set_renderer(nullptr);
+  // GL objects go while their context is still there.
+  if (auto* r = w.system<eng::render::RenderSystem>()) r->set_backend(nullptr);
+}
 
-long long EngineSetup::run_window_loop(long long frames) {
+bool EngineSetup::is_headless() const { return impl_->headless; }
+
+void EngineSetup::before_frame(bool last_frame) {
+  if (!last_frame || impl_->opt.screenshot.empty() || impl_->offscreen) return;
+  // Only the frame that is written is drawn for real; the ones before it cost nothing to render.
+  std::string why;
+  impl_->offscreen = eng::render::OffscreenContext::create(kScreenshotWidth, kScreenshotHeight, &why);
+  if (!impl_->offscreen) {
+    eng::log::error("screenshot: no offscreen context: " + why);
+    impl_->rc = 1;
+    return;
+  }
+  try {
+    eng::render::RenderSystem::of(impl_->world).set_backend(std::make_unique<eng::render::GlesBackend>());
+  } catch (const std::exception& e) {
+    eng::log::error(std::string("screenshot: ") + e.what());
+    impl_->rc = 1;
+    impl_->offscreen.reset();
+  }
+}
+
+void EngineSetup::after_frame(bool last_frame) {
+  if (!last_frame || !impl_->offscreen || impl_->screenshot_written) return;
+  impl_->screenshot_written = true;
+  std::string why;
+  if (!eng::render::write_png(impl_->offscreen->read_pixels(), impl_->opt.screenshot, &why)) {
+    eng::log::error("screenshot: " + why);
+    impl_->rc = 1;
+  } else {
+    eng::log::info("screenshot written to " + impl_->opt.screenshot);
+  }
+}
+
+long long EngineSetup::run_window_loop(long long frames, const std::function<void()>& per_frame) {
+  auto& world = impl_->world;
+  auto& render = eng::render::RenderSystem::of(world);
   long long n = 0;
-  while (!impl_->world.quit_requested() && (frames < 0 || n < frames)) {
-    impl_->world.step(1.f / 60.f);
+  auto last = std::chrono::steady_clock::now();
+  while (!world.quit_requested() && (frames < 0 || n < frames)) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) world.quit();
+      if (impl_->sdl_input->handle(e) && e.type == SDL_WINDOWEVENT) {
+        int w = 0, h = 0;
+        impl_->window->drawable_size(w, h);
+        render.set_viewport(w, h);
+      }
+    }
+    auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (dt > 0.1f) dt = 0.1f;  // a long stall (window dragged, breakpoint) is not a time jump
+    if (per_frame) per_frame();
+    world.step(dt);
+    impl_->window->swap();
     ++n;
+    // Swap waits for the display when vsync works; without it, keep to the target rate.
+    int fps = world.time().target_frame_rate > 0 ? world.time().target_frame_rate : 60;
+    auto budget = std::chrono::duration<double>(1.0 / fps);
+    auto spent = std::chrono::steady_clock::now() - now;
+    if (spent < budget) std::this_thread::sleep_for(budget - spent);
   }
   return n;
 }
 
-int EngineSetup::finish() { return impl_->rc; }
-
-nlohmann::json EngineSetup::summary_extra() const { return nlohmann::json::object(); }
+int EngineSetup::finish() {
+  if (!impl_->opt.screenshot.empty() && !impl_->screenshot_written && impl_->rc == 0) {
+    eng::log::error("screenshot: the run ended before its last frame");
+    impl_->rc = 1;
+  }
+  return impl_->rc;
+}
 
 }  // namespace sniper_app

@@ -1,9 +1,8 @@
 #pragma once
 // Chooses the backends once, for the whole run: real device backends with a window, null ones
 // headless. Game code never makes this choice.
+#include <functional>
 #include <memory>
-
-#include <nlohmann/json.hpp>
 
 #include "apps/cli.h"
 
@@ -21,11 +20,12 @@ class EngineSetup {
   ~EngineSetup();
   void before_frame(bool last_frame);
   void after_frame(bool last_frame);
+  // False when a window was asked for but could not be opened.
+  bool is_headless() const;
   // Runs frames in the window until quit (or `frames` frames); returns the frame count.
-  long long run_window_loop(long long frames);
+  long long run_window_loop(long long frames, const std::function<void()>& per_frame = {});
   // Finishes the run (writes a screenshot, ...); returns the exit code.
   int finish();
-  nlohmann::json summary_extra() const;
 
  private:
   struct Impl;

@@ -29,6 +29,7 @@ int run_game(const Options& opt) {
   if (!opt.headless && headless) eng::log::info("no display: running headless");
 
   EngineSetup setup(world, headless, opt);
+  const bool run_headless = setup.is_headless();
   std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
   try {
     world.load_scene(scene);
@@ -39,7 +40,7 @@ int run_game(const Options& opt) {
 
   auto start = std::chrono::steady_clock::now();
   long long frames = 0;
-  if (headless) {
+  if (run_headless) {
     float dt = opt.fixed_dt > 0 ? opt.fixed_dt : 1.f / 60.f;
     world.set_fixed_frame_time(dt);
     while (!world.quit_requested() && (opt.frames < 0 || frames < opt.frames)) {
@@ -61,7 +62,6 @@ int run_game(const Options& opt) {
   summary.scene = world.active_scene();
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
-  summary.extra = setup.summary_extra();
   std::cout << summary.to_json_line() << std::endl;
   return rc;
 }

@@ -14,22 +14,18 @@ endif()
 target_include_directories(sniper_options INTERFACE ${CMAKE_SOURCE_DIR})
 
 # sniper_module(name SOURCES... DEPS...) declares one engine or game library.
-# Libraries register their component types from static initialisers, so whoever links them links
-# the whole archive (see sniper_link_modules).
+# Libraries register their component types from static initialisers, which a static archive would
+# drop unless something referenced them; as shared libraries every registration is loaded with the
+# library (on a phone the game is a shared library anyway).
 function(sniper_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${M_SOURCES})
+  add_library(${name} SHARED ${M_SOURCES})
   target_link_libraries(${name} PUBLIC sniper_options ${M_DEPS})
-  set_property(GLOBAL APPEND PROPERTY SNIPER_MODULES ${name})
 endfunction()
 
-# Every module of ours that ends up on the link line is taken whole, including the ones that arrive
-# through another module's dependencies (a game test linking `game` gets every engine module's
-# component types too).
+# Links modules so that their component types are registered even when the program names none of
+# their symbols (a scene file may be the only user of a type).
 function(sniper_link_modules target)
   target_link_libraries(${target} PRIVATE ${ARGN})
-  get_property(all GLOBAL PROPERTY SNIPER_MODULES)
-  foreach(m ${all})
-    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${m} WHOLE_ARCHIVE)
-  endforeach()
+  target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()

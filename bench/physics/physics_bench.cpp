@@ -1,6 +1,7 @@
 // Physics benchmarks, printed by Google Benchmark:
 //   - ray casts per second against the reference level (2,000 boxes on a ground slab), through
-//     PhysicsSystem::raycast and through Bullet's own btCollisionWorld::rayTest on the same world;
+//     PhysicsSystem::raycast and through Bullet's own btCollisionWorld::rayTest on the same world,
+//     for rays in random directions from the eye and for aiming rays (within 3 degrees of level);
 //   - one physics step with 60 animated soldiers (11 kinematic bones each) and 10 ragdolls.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -24,10 +25,14 @@ struct RayLevel {
   RayLevel() : world(SNIPER_ASSET_DIR) {
     reference::build_level(world, 7);
     eng::PhysicsSystem::of(world).sync_transforms();
-    for (int i = 0; i < kRaySet; ++i) dirs.push_back(eng::Random::on_unit_sphere());
+    for (int i = 0; i < kRaySet; ++i) {
+      random_dirs.push_back(eng::Random::on_unit_sphere());
+      aim_dirs.push_back(eng::euler(eng::Random::range(-3.f, 3.f), eng::Random::range(0.f, 360.f), 0.f) * eng::kForward);
+    }
   }
+  const std::vector<Vec3>& dirs(int64_t set) const { return set == 0 ? random_dirs : aim_dirs; }
   eng::World world;
-  std::vector<Vec3> dirs;
+  std::vector<Vec3> random_dirs, aim_dirs;
 };
 
 RayLevel& ray_level() {
@@ -39,27 +44,29 @@ void BM_Raycast_Engine(benchmark::State& state) {
   RayLevel& level = ray_level();
   auto& physics = eng::PhysicsSystem::of(level.world);
   float length = static_cast<float>(state.range(0));
+  const std::vector<Vec3>& dirs = level.dirs(state.range(1));
   size_t i = 0;
   int64_t hits = 0;
   for (auto _ : state) {
-    auto hit = physics.raycast(reference::kEye, level.dirs[i++ % kRaySet], length);
+    auto hit = physics.raycast(reference::kEye, dirs[i++ % kRaySet], length);
     hits += hit.has_value();
     benchmark::DoNotOptimize(hit);
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Raycast_Engine)->Arg(1500)->Arg(100);
+BENCHMARK(BM_Raycast_Engine)->ArgNames({"length", "aim"})->ArgsProduct({{1500, 100}, {0, 1}});
 
 void BM_Raycast_BulletDirect(benchmark::State& state) {
   RayLevel& level = ray_level();
   btCollisionWorld& bw = eng::PhysicsSystem::of(level.world).bullet_world();
   float length = static_cast<float>(state.range(0));
   btVector3 from(reference::kEye.x, reference::kEye.y, reference::kEye.z);
+  const std::vector<Vec3>& dirs = level.dirs(state.range(1));
   size_t i = 0;
   int64_t hits = 0;
   for (auto _ : state) {
-    const Vec3& d = level.dirs[i++ % kRaySet];
+    const Vec3& d = dirs[i++ % kRaySet];
     btVector3 to = from + btVector3(d.x, d.y, d.z) * length;
     btCollisionWorld::ClosestRayResultCallback cb(from, to);
     bw.rayTest(from, to, cb);
@@ -69,7 +76,7 @@ void BM_Raycast_BulletDirect(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Raycast_BulletDirect)->Arg(1500)->Arg(100);
+BENCHMARK(BM_Raycast_BulletDirect)->ArgNames({"length", "aim"})->ArgsProduct({{1500, 100}, {0, 1}});
 
 // 60 soldiers walking in place with swinging limbs, 10 more dropping as ragdolls that are stood
 // up again every two seconds so they are mostly falling, not asleep.
@@ -151,12 +158,12 @@ int main(int argc, char** argv) {
       if (n == name) return v;
     return 0.0;
   };
-  for (const char* len : {"1500", "100"}) {
-    double engine = rate(std::string("BM_Raycast_Engine/") + len);
-    double direct = rate(std::string("BM_Raycast_BulletDirect/") + len);
+  for (const char* args : {"length:1500/aim:0", "length:100/aim:0", "length:1500/aim:1", "length:100/aim:1"}) {
+    double engine = rate(std::string("BM_Raycast_Engine/") + args);
+    double direct = rate(std::string("BM_Raycast_BulletDirect/") + args);
     if (engine > 0 && direct > 0)
-      std::printf("rays of %s units: engine %.0f/s, Bullet directly %.0f/s, engine at %.0f%% of Bullet\n", len,
-                  engine, direct, 100.0 * engine / direct);
+      std::printf("rays %-18s engine %8.0f/s   Bullet rayTest %8.0f/s   engine/Bullet %.2f\n", args, engine, direct,
+                  engine / direct);
   }
   benchmark::Shutdown();
   return 0;

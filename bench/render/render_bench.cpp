@@ -1,8 +1,8 @@
 // Frame time of a demo scene: noise terrain, water, sky, fog, 200 lit primitives, four particle
 // effects and a weapon-view camera, drawn offscreen at 1280x720 by the GLES backend (and, for
 // the CPU side alone, by the null backend). Prints draw calls and triangles per frame.
-#include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>

@@ -31,12 +31,18 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
     const char* v = nullptr;
-    if (a == "--scene" && (v = value())) scene = v;
-    else if (a == "--assets" && (v = value())) assets = v;
-    else if (a == "--out" && (v = value())) out = v;
-    else if (a == "--frames" && (v = value())) opt.frames = std::atoi(v);
-    else if (a == "--dt" && (v = value())) opt.dt = static_cast<float>(std::atof(v));
-    else if (a == "--seed" && (v = value())) seed = std::strtoull(v, nullptr, 10);
+    if (a == "--scene" && (v = value()))
+      scene = v;
+    else if (a == "--assets" && (v = value()))
+      assets = v;
+    else if (a == "--out" && (v = value()))
+      out = v;
+    else if (a == "--frames" && (v = value()))
+      opt.frames = std::atoi(v);
+    else if (a == "--dt" && (v = value()))
+      opt.dt = static_cast<float>(std::atof(v));
+    else if (a == "--seed" && (v = value()))
+      seed = std::strtoull(v, nullptr, 10);
     else if (a == "--size" && (v = value())) {
       if (std::sscanf(v, "%dx%d", &opt.width, &opt.height) != 2) return usage("--size wants WIDTHxHEIGHT");
     } else {

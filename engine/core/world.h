@@ -138,7 +138,8 @@ class World {
   // ---- scenes ----
   AssetDb& assets() { return assets_; }
   // Scene "NAME" is the document "scenes/NAME". Parsed and checked now (throws LoadError on a bad
-  // file); switches at the end of this frame, or at once when called between frames.
+  // file, leaving the running scene as it was); switches at the end of this frame, or at once when
+  // called between frames (from inside a callback between frames: at the end of the next frame).
   void load_scene(std::string_view name);
   std::shared_ptr<SceneLoad> load_scene_async(std::string_view name);
   void reload_scene();

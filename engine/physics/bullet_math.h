@@ -19,7 +19,18 @@ struct Pose {
   bool operator==(const Pose& o) const { return position == o.position && rotation == o.rotation; }
 };
 
-inline Pose pose_of(const Object& o) { return {o.position(), o.rotation()}; }
+// World pose of an object, composed up the parent chain without 4x4 matrices: physics checks
+// thousands of static colliders for moves every step. The same point as Object::position() up to
+// rounding; physics only ever compares it with itself.
+inline Pose pose_of(const Object& o) {
+  Vec3 p = o.local_position();
+  Quat q = o.local_rotation();
+  for (const Object* a = o.parent(); a; a = a->parent()) {
+    p = a->local_position() + a->local_rotation() * (a->local_scale() * p);
+    q = a->local_rotation() * q;
+  }
+  return {p, q};
+}
 inline btTransform to_bt(const Pose& p) { return btTransform(to_bt(p.rotation), to_bt(p.position)); }
 inline Pose to_pose(const btTransform& t) { return {to_vec(t.getOrigin()), glm::normalize(to_quat(t.getRotation()))}; }
 

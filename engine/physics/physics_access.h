@@ -12,8 +12,13 @@
 
 namespace eng::physics_detail {
 
-// btCollisionObject::getUserIndex says what getUserPointer points at.
-enum OwnerKind : int { kOwnerNone = 0, kOwnerBody = 1, kOwnerLone = 2 };
+// btCollisionObject::getUserIndex says what getUserPointer points at. getUserIndex2 holds the
+// layer bits of the object(s) behind it, refreshed at every sync, so query filters need not chase
+// pointers through thousands of scattered objects.
+enum OwnerKind : int { kOwnerNone = 0, kOwnerBody = 1, kOwnerLone = 2, kOwnerLoneTrigger = 3 };
+
+inline uint32_t layer_bits(const btCollisionObject& o) { return static_cast<uint32_t>(o.getUserIndex2()); }
+inline void set_layer_bits(btCollisionObject& o, uint32_t bits) { o.setUserIndex2(static_cast<int>(bits)); }
 
 // Broadphase groups. The masks say who may pair with whom: lone colliders (scenery, things moved
 // by hand) and kinematic bodies never pair with each other, which keeps 2,000 static boxes and
@@ -33,6 +38,7 @@ struct Access {
     if (!o) return nullptr;
     switch (o->getUserIndex()) {
       case kOwnerLone:
+      case kOwnerLoneTrigger:
         return static_cast<Collider*>(o->getUserPointer());
       case kOwnerBody: {
         const auto& list = static_cast<RigidBody*>(o->getUserPointer())->colliders_;

@@ -210,8 +210,9 @@ void PhysicsSystem::make_lone(Collider& c) {
   o->setRestitution(c.restitution);
   o->setRollingFriction(c.rolling_friction);
   o->setSpinningFriction(c.rolling_friction);
-  o->setUserIndex(kOwnerLone);
+  o->setUserIndex(c.trigger_ ? kOwnerLoneTrigger : kOwnerLone);
   o->setUserPointer(&c);
+  set_layer_bits(*o, layer_bit(c.object().layer()));
   Pose p = pose_of(c.object());
   o->setWorldTransform(lone_transform(c.offset_, p));
   o->setInterpolationWorldTransform(o->getWorldTransform());
@@ -392,7 +393,10 @@ void PhysicsSystem::forget_joints_of(RigidBody& b) {
 // ---- the step ----
 
 void PhysicsSystem::sync_lone(Collider& c) {
-  Pose p = pose_of(c.object());
+  const Object& object = c.object();
+  uint32_t bits = layer_bit(object.layer());
+  if (bits != layer_bits(*c.lone_)) set_layer_bits(*c.lone_, bits);
+  Pose p = pose_of(object);
   if (p.position == c.synced_position_ && p.rotation == c.synced_rotation_) return;
   btTransform to = lone_transform(c.offset_, p);
   if (c.placed_ && c.continuous && !c.trigger_ && trigger_count_ > 0 && c.shape_->isConvex())
@@ -404,10 +408,8 @@ void PhysicsSystem::sync_lone(Collider& c) {
 }
 
 void PhysicsSystem::sync_dynamic(RigidBody& b) {
-  const Object& o = b.object();
-  Vec3 p = o.position();
-  Quat q = o.rotation();
-  if (p == b.synced_position_ && q == b.synced_rotation_) return;
+  Pose p = pose_of(b.object());
+  if (p.position == b.synced_position_ && p.rotation == b.synced_rotation_) return;
   // Moved by hand since the last step: put the body there and let it carry on from there.
   b.set_world_pose_from_object(true);
   b.body_->activate(true);
@@ -415,6 +417,7 @@ void PhysicsSystem::sync_dynamic(RigidBody& b) {
 
 void PhysicsSystem::sync_body(RigidBody& b) {
   if (!b.in_world_) return;
+  b.refresh_layer_bits();
   if (b.effective_kinematic()) {
     Pose p = pose_of(b.object());
     if (!(p.position == b.synced_position_ && p.rotation == b.synced_rotation_)) b.set_world_pose_from_object(false);
@@ -448,8 +451,9 @@ void PhysicsSystem::write_back() {
     b->object().set_position_and_rotation(object.position, object.rotation);
   }
   for (auto& [depth, b] : order) {
-    b->synced_position_ = b->object().position();
-    b->synced_rotation_ = b->object().rotation();
+    Pose now = pose_of(b->object());
+    b->synced_position_ = now.position;
+    b->synced_rotation_ = now.rotation;
   }
 }
 

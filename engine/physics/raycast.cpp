@@ -17,22 +17,19 @@ namespace {
 
 bool layer_wanted(uint32_t mask, const Collider& c) { return (mask & layer_bit(c.object().layer())) != 0; }
 
-// Whether a collision object may hold a collider the query wants (a body: any of its colliders).
+// Whether a collision object may hold a collider the query wants (a body: any of its colliders),
+// from what the collision object itself carries: kind and layer bits.
 bool object_wanted(const btCollisionObject* o, uint32_t mask, QueryTriggers triggers) {
-  switch (o->getUserIndex()) {
-    case kOwnerLone: {
-      const Collider* c = Access::collider_of(o, -1);
-      if (Access::trigger(*c) && triggers == QueryTriggers::Ignore) return false;
-      return layer_wanted(mask, *c);
-    }
-    case kOwnerBody:
-      for (const Collider* c : Access::body_of(o)->colliders())
-        if (layer_wanted(mask, *c)) return true;
-      return false;
-    default:
-      return false;
-  }
+  int kind = o->getUserIndex();
+  if (kind == kOwnerNone || (kind == kOwnerLoneTrigger && triggers == QueryTriggers::Ignore)) return false;
+  return (layer_bits(*o) & mask) != 0;
 }
+
+// Nearest-hit rays are cast in stretches that grow fourfold: Bullet walks its tree along the whole
+// segment whatever it has hit, and most rays of a game hit something in the first stretch.
+constexpr float kFirstStretch = 100.f;
+constexpr float kStretchGrowth = 4.f;
+constexpr float kStretchOverlap = 1e-3f;
 
 // The collider a ray result hit: compound children report their index as the triangle index.
 Collider* hit_collider(const btCollisionWorld::LocalRayResult& r) {
@@ -107,10 +104,15 @@ std::optional<RayHit> PhysicsSystem::raycast(const Vec3& origin, const Vec3& dir
   Vec3 dir = normalized(direction);
   float length = std::min(max_distance, kUnlimitedRay);
   if (!(length > 0) || dir == Vec3(0.f)) return std::nullopt;
-  NearestRay cb(layer_mask, triggers);
-  bullet_world().rayTest(to_bt(origin), to_bt(origin + dir * length), cb);
-  if (!cb.collider) return std::nullopt;
-  return make_hit(*cb.collider, origin, dir, cb.m_closestHitFraction * length, cb.normal);
+  float from = 0.f;
+  for (float stretch = kFirstStretch;; stretch *= kStretchGrowth) {
+    float to = std::min(length, from + stretch);
+    NearestRay cb(layer_mask, triggers);
+    bullet_world().rayTest(to_bt(origin + dir * from), to_bt(origin + dir * to), cb);
+    if (cb.collider) return make_hit(*cb.collider, origin, dir, from + cb.m_closestHitFraction * (to - from), cb.normal);
+    if (to >= length) return std::nullopt;
+    from = to - kStretchOverlap;
+  }
 }
 
 std::vector<RayHit> PhysicsSystem::raycast_all(const Vec3& origin, const Vec3& direction, float max_distance,

@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/raycast.h"
 
 namespace eng {
 
@@ -105,6 +106,7 @@ void RigidBody::rebuild() {
   }
   apply_motion_type();
   set_world_pose_from_object(true);
+  refresh_layer_bits();
 }
 
 void RigidBody::apply_motion_type() {
@@ -141,6 +143,12 @@ void RigidBody::apply_motion_type() {
   }
   body_->setDamping(std::clamp(drag, 0.f, 1.f), std::clamp(angular_drag, 0.f, 1.f));
   body_->setAngularFactor(freeze_rotation ? 0.f : 1.f);
+}
+
+void RigidBody::refresh_layer_bits() {
+  uint32_t bits = 0;
+  for (const Collider* c : colliders_) bits |= layer_bit(c->object().layer());
+  if (bits != layer_bits(*body_)) set_layer_bits(*body_, bits);
 }
 
 void RigidBody::set_world_pose_from_object(bool teleport) {

@@ -92,6 +92,7 @@ class RigidBody : public Component {
   void apply_motion_type(); // flags, mass, gravity, damping for the current settings
   void sample_motion(double stamp, float fallback_dt);
   void set_world_pose_from_object(bool teleport);
+  void refresh_layer_bits();
 
   PhysicsSystem* system_ = nullptr;
   std::unique_ptr<btCompoundShape> compound_;

@@ -17,9 +17,7 @@ struct TriggerSweep final : btCollisionWorld::ConvexResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o == &self_ || o->getUserIndex() != physics_detail::kOwnerLone) return false;
-    Collider* c = Access::collider_of(o, -1);
-    return c && Access::trigger(*c);
+    return o != &self_ && o->getUserIndex() == physics_detail::kOwnerLoneTrigger;
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {

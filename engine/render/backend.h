@@ -21,7 +21,7 @@ class Texture;
 struct FrameStats {
   int draw_calls = 0;
   int64_t triangles = 0;
-  int views = 0;          // cameras drawn
+  int views = 0;  // cameras drawn
   int meshes_drawn = 0;
   int meshes_culled = 0;  // outside a camera's view volume
   int billboards = 0;     // particles drawn

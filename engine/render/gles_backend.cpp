@@ -1,10 +1,9 @@
 #include "engine/render/gles_backend.h"
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -135,7 +134,8 @@ struct GlesBackend::State {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)),
                  m->indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
@@ -179,18 +179,36 @@ GlesBackend::GlesBackend() : s_(std::make_unique<State>()) {
   s.overlay = GlProgram(shaders::kOverlayVertex, shaders::kOverlayFragment, es_, "overlay");
 
   const GlProgram& m = s.mesh;
-  s.mu = {m.uniform("u_model"),       m.uniform("u_normal_matrix"), m.uniform("u_view_projection"),
-          m.uniform("u_tiling"),      m.uniform("u_waves"),         m.uniform("u_time"),
-          m.uniform("u_color"),       m.uniform("u_texture"),       m.uniform("u_lit"),
-          m.uniform("u_specular"),    m.uniform("u_light_direction"), m.uniform("u_light_color"),
-          m.uniform("u_ambient"),     m.uniform("u_eye"),           m.uniform("u_fog")};
+  s.mu = {m.uniform("u_model"),
+          m.uniform("u_normal_matrix"),
+          m.uniform("u_view_projection"),
+          m.uniform("u_tiling"),
+          m.uniform("u_waves"),
+          m.uniform("u_time"),
+          m.uniform("u_color"),
+          m.uniform("u_texture"),
+          m.uniform("u_lit"),
+          m.uniform("u_specular"),
+          m.uniform("u_light_direction"),
+          m.uniform("u_light_color"),
+          m.uniform("u_ambient"),
+          m.uniform("u_eye"),
+          m.uniform("u_fog")};
   const GlProgram& k = s.sky;
-  s.su = {k.uniform("u_inverse_view_projection"), k.uniform("u_top"),      k.uniform("u_horizon"),
-          k.uniform("u_bottom"),                  k.uniform("u_textured"), k.uniform("u_panorama"),
+  s.su = {k.uniform("u_inverse_view_projection"),
+          k.uniform("u_top"),
+          k.uniform("u_horizon"),
+          k.uniform("u_bottom"),
+          k.uniform("u_textured"),
+          k.uniform("u_panorama"),
           k.uniform("u_rotation")};
   const GlProgram& b = s.billboard;
-  s.bu = {b.uniform("u_view_projection"), b.uniform("u_camera_right"), b.uniform("u_camera_up"),
-          b.uniform("u_eye"),             b.uniform("u_fog"),          b.uniform("u_additive")};
+  s.bu = {b.uniform("u_view_projection"),
+          b.uniform("u_camera_right"),
+          b.uniform("u_camera_up"),
+          b.uniform("u_eye"),
+          b.uniform("u_fog"),
+          b.uniform("u_additive")};
   s.ou = {s.overlay.uniform("u_screen"), s.overlay.uniform("u_texture")};
 
   // The sky draws from the vertex number alone, but desktop core GL wants some array bound.
@@ -391,8 +409,10 @@ void GlesBackend::draw_billboards(std::span<const Billboard> billboards, bool ad
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  if (additive) glBlendFunc(GL_ONE, GL_ONE);
-  else glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (additive)
+    glBlendFunc(GL_ONE, GL_ONE);
+  else
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(billboards.size()));
   count_draw(static_cast<int64_t>(billboards.size()) * 2);
 }
@@ -404,8 +424,8 @@ void GlesBackend::draw_overlay(const DrawList2D& list, std::span<const OverlayBa
   s.overlay_vertices.clear();
   for (const Quad2D& q : list.quads) {
     auto c = quad_corners(q);
-    const Vec2 uv[4] = {{q.uv_min.x, q.uv_min.y}, {q.uv_max.x, q.uv_min.y}, {q.uv_max.x, q.uv_max.y},
-                        {q.uv_min.x, q.uv_max.y}};
+    const Vec2 uv[4] = {
+        {q.uv_min.x, q.uv_min.y}, {q.uv_max.x, q.uv_min.y}, {q.uv_max.x, q.uv_max.y}, {q.uv_min.x, q.uv_max.y}};
     const Vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int i = 0; i < 4; ++i)
       s.overlay_vertices.push_back({c[i].x, c[i].y, uv[i].x, uv[i].y, q.color.r, q.color.g, q.color.b, q.color.a,

@@ -2,11 +2,10 @@
 // primitive reachable from the default scene (node transforms applied), plus the first
 // primitive's material (base colour factor and texture). Everything read from the file is
 // bounds-checked; a bad file ends in a LoadError, never in a crash.
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/reflection.h"
@@ -72,7 +71,8 @@ struct Loader {
   }
   const Json& element(const char* array, uint64_t index, const std::string& where) const {
     const Json* a = optional(doc, array);
-    if (!a || !a->is_array()) fail(where + " refers to " + array + "[" + std::to_string(index) + "] but the file has no " + array);
+    if (!a || !a->is_array())
+      fail(where + " refers to " + array + "[" + std::to_string(index) + "] but the file has no " + array);
     if (index >= a->size())
       fail(where + " refers to " + array + "[" + std::to_string(index) + "] but there are only " +
            std::to_string(a->size()));
@@ -85,12 +85,16 @@ struct Loader {
     bool in_string = false, escaped = false;
     for (char ch : text) {
       if (in_string) {
-        if (escaped) escaped = false;
-        else if (ch == '\\') escaped = true;
-        else if (ch == '"') in_string = false;
+        if (escaped)
+          escaped = false;
+        else if (ch == '\\')
+          escaped = true;
+        else if (ch == '"')
+          in_string = false;
         continue;
       }
-      if (ch == '"') in_string = true;
+      if (ch == '"')
+        in_string = true;
       else if (ch == '[' || ch == '{') {
         if (++depth > kMaxJsonDepth) throw LoadError(what + ": JSON nested too deeply");
       } else if (ch == ']' || ch == '}') {
@@ -120,7 +124,9 @@ struct Loader {
       if (bytes.size() < 12) fail("binary glTF header is cut short");
       uint32_t version = u32(bytes, 4), length = u32(bytes, 8);
       if (version != 2) fail("binary glTF version " + std::to_string(version) + " (only 2 is supported)");
-      if (length > bytes.size()) fail("binary glTF says it is " + std::to_string(length) + " bytes but the file has " + std::to_string(bytes.size()));
+      if (length > bytes.size())
+        fail("binary glTF says it is " + std::to_string(length) + " bytes but the file has " +
+             std::to_string(bytes.size()));
       if (length < 12) fail("binary glTF length is smaller than its header");
       bytes = bytes.substr(0, length);
       size_t at = 12;
@@ -187,10 +193,12 @@ struct Loader {
       size_t comma = uri.find(',');
       if (comma == std::string::npos) fail(where + ": data URI without a comma");
       std::string_view head(uri.data(), comma);
-      if (head.size() < 7 || head.substr(head.size() - 7) != ";base64") fail(where + ": only base64 data URIs are supported");
+      if (head.size() < 7 || head.substr(head.size() - 7) != ";base64")
+        fail(where + ": only base64 data URIs are supported");
       return decode_base64(std::string_view(uri).substr(comma + 1), where);
     }
-    if (!read_external || !*read_external) fail(where + ": refers to an outside file '" + uri + "', which is not available here");
+    if (!read_external || !*read_external)
+      fail(where + ": refers to an outside file '" + uri + "', which is not available here");
     try {
       return (*read_external)(uri);
     } catch (const LoadError& e) {
@@ -246,10 +254,17 @@ struct Loader {
 
   static int component_size(int t) {
     switch (t) {
-      case 5120: case 5121: return 1;
-      case 5122: case 5123: return 2;
-      case 5125: case 5126: return 4;
-      default: return 0;
+      case 5120:
+      case 5121:
+        return 1;
+      case 5122:
+      case 5123:
+        return 2;
+      case 5125:
+      case 5126:
+        return 4;
+      default:
+        return 0;
     }
   }
 
@@ -265,11 +280,16 @@ struct Loader {
     if (!csize) fail(aw + ": unknown componentType " + std::to_string(out.component_type));
     const Json& type = member(a, "type", aw);
     std::string t = type.is_string() ? type.get<std::string>() : "";
-    if (t == "SCALAR") out.components = 1;
-    else if (t == "VEC2") out.components = 2;
-    else if (t == "VEC3") out.components = 3;
-    else if (t == "VEC4") out.components = 4;
-    else fail(aw + ": type must be SCALAR, VEC2, VEC3 or VEC4 here");
+    if (t == "SCALAR")
+      out.components = 1;
+    else if (t == "VEC2")
+      out.components = 2;
+    else if (t == "VEC3")
+      out.components = 3;
+    else if (t == "VEC4")
+      out.components = 4;
+    else
+      fail(aw + ": type must be SCALAR, VEC2, VEC3 or VEC4 here");
     if (const Json* n = optional(a, "normalized")) out.normalized = n->is_boolean() && n->get<bool>();
     out.count = uint_member(a, "count", aw);
     if (out.count == 0) fail(aw + " has no elements");
@@ -296,13 +316,15 @@ struct Loader {
         std::memcpy(&f, p, 4);
         return std::isfinite(f) ? f : 0.f;
       }
-      case 5121: return static_cast<float>(static_cast<uint8_t>(*p)) / (a.normalized ? 255.f : 1.f);
+      case 5121:
+        return static_cast<float>(static_cast<uint8_t>(*p)) / (a.normalized ? 255.f : 1.f);
       case 5123: {
         uint16_t v;
         std::memcpy(&v, p, 2);
         return static_cast<float>(v) / (a.normalized ? 65535.f : 1.f);
       }
-      case 5120: return std::max(-1.f, static_cast<float>(static_cast<int8_t>(*p)) / (a.normalized ? 127.f : 1.f));
+      case 5120:
+        return std::max(-1.f, static_cast<float>(static_cast<int8_t>(*p)) / (a.normalized ? 127.f : 1.f));
       case 5122: {
         int16_t v;
         std::memcpy(&v, p, 2);
@@ -319,7 +341,8 @@ struct Loader {
   uint32_t read_index(const Accessor& a, uint64_t i) const {
     const char* p = a.bytes.data() + i * a.stride;
     switch (a.component_type) {
-      case 5121: return static_cast<uint8_t>(*p);
+      case 5121:
+        return static_cast<uint8_t>(*p);
       case 5123: {
         uint16_t v;
         std::memcpy(&v, p, 2);
@@ -350,11 +373,14 @@ struct Loader {
     }
     if (const Json* t = optional(attrs, "TEXCOORD_0")) {
       uv = accessor(to_uint(*t, where + " TEXCOORD_0"), where + " TEXCOORD_0");
-      bool ok_type = uv->component_type == 5126 || (uv->normalized && (uv->component_type == 5121 || uv->component_type == 5123));
-      if (uv->components != 2 || !ok_type) fail(where + ": TEXCOORD_0 must be VEC2 of floats or normalized bytes/shorts");
+      bool ok_type =
+          uv->component_type == 5126 || (uv->normalized && (uv->component_type == 5121 || uv->component_type == 5123));
+      if (uv->components != 2 || !ok_type)
+        fail(where + ": TEXCOORD_0 must be VEC2 of floats or normalized bytes/shorts");
       if (uv->count != pos.count) fail(where + ": TEXCOORD_0 and POSITION counts differ");
     }
-    if (mesh_out.vertices.size() + pos.count > kMaxVertices) fail("too many vertices (more than " + std::to_string(kMaxVertices) + ")");
+    if (mesh_out.vertices.size() + pos.count > kMaxVertices)
+      fail("too many vertices (more than " + std::to_string(kMaxVertices) + ")");
 
     // The file is right-handed; our world is left-handed (x right, y up, z forward). Mirroring x
     // converts positions and normals, and reversing each triangle keeps its front face in front.
@@ -384,7 +410,8 @@ struct Loader {
       idx.reserve(ia.count);
       for (uint64_t i = 0; i < ia.count; ++i) {
         uint32_t k = read_index(ia, i);
-        if (k >= pos.count) fail(where + ": index " + std::to_string(k) + " is past the " + std::to_string(pos.count) + " vertices");
+        if (k >= pos.count)
+          fail(where + ": index " + std::to_string(k) + " is past the " + std::to_string(pos.count) + " vertices");
         idx.push_back(k);
       }
     } else {
@@ -400,7 +427,8 @@ struct Loader {
     if (!nrm) smooth_normals(base, mesh_out.indices.size() - idx.size());
     if (!material_seen) {
       material_seen = true;
-      if (const Json* m = optional(prim, "material")) material_index = static_cast<int>(std::min<uint64_t>(to_uint(*m, where + ".material"), INT32_MAX));
+      if (const Json* m = optional(prim, "material"))
+        material_index = static_cast<int>(std::min<uint64_t>(to_uint(*m, where + ".material"), INT32_MAX));
     }
   }
   // Normals for a primitive that brought none: area-weighted from its own triangles.
@@ -427,7 +455,8 @@ struct Loader {
     const Json& m = element("meshes", index, where);
     const Json& prims = member(m, "primitives", mw);
     if (!prims.is_array() || prims.empty()) fail(mw + ".primitives must be a non-empty array");
-    for (size_t i = 0; i < prims.size(); ++i) add_primitive(prims[i], transform, mw + ".primitives[" + std::to_string(i) + "]");
+    for (size_t i = 0; i < prims.size(); ++i)
+      add_primitive(prims[i], transform, mw + ".primitives[" + std::to_string(i) + "]");
     if (mesh_out.name.empty())
       if (const Json* n = optional(m, "name"); n && n->is_string()) mesh_out.name = n->get<std::string>();
   }
@@ -442,7 +471,8 @@ struct Loader {
     auto vec = [&](const char* key, int n, Vec4 dflt) {
       const Json* v = optional(node, key);
       if (!v) return dflt;
-      if (!v->is_array() || static_cast<int>(v->size()) != n) fail(where + "." + key + " must be " + std::to_string(n) + " numbers");
+      if (!v->is_array() || static_cast<int>(v->size()) != n)
+        fail(where + "." + key + " must be " + std::to_string(n) + " numbers");
       Vec4 out(0.f);
       for (int i = 0; i < n; ++i) out[i] = static_cast<float>(number((*v)[i], where + "." + key));
       return out;
@@ -518,7 +548,8 @@ struct Loader {
         out->texture = load_image(uint_member(*t, "index", where + ".baseColorTexture"), where);
     }
     if (const Json* ds = optional(m, "doubleSided")) out->double_sided = ds->is_boolean() && ds->get<bool>();
-    if (const Json* am = optional(m, "alphaMode")) out->transparent = am->is_string() && am->get<std::string>() == "BLEND";
+    if (const Json* am = optional(m, "alphaMode"))
+      out->transparent = am->is_string() && am->get<std::string>() == "BLEND";
     if (const Json* ext = optional(m, "extensions")) out->lit = !optional(*ext, "KHR_materials_unlit");
     return out;
   }

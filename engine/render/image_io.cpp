@@ -44,8 +44,7 @@ Image decode_image(std::string_view bytes, const std::string& what) {
 
 std::vector<uint8_t> encode_png(const Image& image) {
   std::vector<uint8_t> out;
-  if (image.width <= 0 || image.height <= 0 ||
-      image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
+  if (image.width <= 0 || image.height <= 0 || image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
     return out;
   // PNG rows run top to bottom.
   size_t row = static_cast<size_t>(image.width) * 4;

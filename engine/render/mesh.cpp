@@ -55,8 +55,7 @@ void Mesh::compute_normals() {
 std::shared_ptr<const Mesh> Mesh::load_asset(AssetDb& db, const std::string& id) {
   std::string what = db.path_of(id).string();
   std::string ext = std::filesystem::path(id).extension().string();
-  if (ext != ".gltf" && ext != ".glb")
-    throw LoadError(what + ": a mesh asset must be a .gltf or .glb file");
+  if (ext != ".gltf" && ext != ".glb") throw LoadError(what + ": a mesh asset must be a .gltf or .glb file");
   std::string dir = std::filesystem::path(id).parent_path().generic_string();
   ExternalReader reader = [&db, dir](const std::string& uri) {
     return db.read_bytes(dir.empty() ? uri : dir + "/" + uri);

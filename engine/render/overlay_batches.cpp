@@ -11,9 +11,7 @@ bool fully_hidden(const Quad2D& q) {
 }
 }  // namespace
 
-void drop_hidden(DrawList2D& list) {
-  std::erase_if(list.quads, fully_hidden);
-}
+void drop_hidden(DrawList2D& list) { std::erase_if(list.quads, fully_hidden); }
 
 std::vector<OverlayBatch> batch_overlay(const DrawList2D& list) {
   std::vector<OverlayBatch> out;

@@ -32,23 +32,23 @@ class ParticleEffect : public Component {
   ENGINE_COMPONENT(ParticleEffect)
  public:
   PresetName preset;
-  Setting<float> rate{10.f};          // particles per second while emitting
-  Setting<int> burst_count{0};        // emitted at once at the start of each play (and loop)
-  Setting<float> duration{1.f};       // seconds of emission per play; one loop when looping
+  Setting<float> rate{10.f};     // particles per second while emitting
+  Setting<int> burst_count{0};   // emitted at once at the start of each play (and loop)
+  Setting<float> duration{1.f};  // seconds of emission per play; one loop when looping
   Setting<bool> looping{true};
-  Setting<bool> play_on_awake{true};  // plays each time the effect becomes enabled and active
-  Setting<float> lifetime{1.f};       // seconds
+  Setting<bool> play_on_awake{true};    // plays each time the effect becomes enabled and active
+  Setting<float> lifetime{1.f};         // seconds
   Setting<float> lifetime_spread{0.f};  // lifetimes drawn from lifetime x [1 - s, 1 + s]
-  Setting<float> speed{1.f};          // metres per second at birth
-  Setting<float> speed_spread{0.f};   // speeds drawn from speed x [1 - s, 1 + s]
-  Setting<float> spread_angle{25.f};  // degrees around the object's forward; 180 sends them every way
-  Setting<float> radius{0.f};         // particles are born inside this sphere
-  Setting<float> size{0.5f};          // metres across at birth
-  Setting<float> end_size{0.5f};      // ... and at death
+  Setting<float> speed{1.f};            // metres per second at birth
+  Setting<float> speed_spread{0.f};     // speeds drawn from speed x [1 - s, 1 + s]
+  Setting<float> spread_angle{25.f};    // degrees around the object's forward; 180 sends them every way
+  Setting<float> radius{0.f};           // particles are born inside this sphere
+  Setting<float> size{0.5f};            // metres across at birth
+  Setting<float> end_size{0.5f};        // ... and at death
   Setting<Color> start_color{Color(1.f)};
   Setting<Color> end_color{Color(1.f, 1.f, 1.f, 0.f)};
-  Setting<Vec3> gravity{Vec3(0.f)};   // metres per second squared
-  Setting<bool> additive{false};      // light up what is behind (fire, flashes)
+  Setting<Vec3> gravity{Vec3(0.f)};  // metres per second squared
+  Setting<bool> additive{false};     // light up what is behind (fire, flashes)
   Setting<int> max_particles{500};
 
   // Starts emitting from the beginning. The burst goes out on the next advance, with the

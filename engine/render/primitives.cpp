@@ -138,8 +138,10 @@ void add_cap(Mesh& m, float y, float radius, int segments, bool up) {
   }
   for (int k = 0; k < segments; ++k) {
     uint32_t p0 = centre + 1 + k, p1 = p0 + 1;
-    if (up) for (uint32_t x : {centre, p1, p0}) m.indices.push_back(x);
-    else for (uint32_t x : {centre, p0, p1}) m.indices.push_back(x);
+    if (up)
+      for (uint32_t x : {centre, p1, p0}) m.indices.push_back(x);
+    else
+      for (uint32_t x : {centre, p0, p1}) m.indices.push_back(x);
   }
 }
 
@@ -274,7 +276,8 @@ std::shared_ptr<Mesh> build_primitive(const PrimitiveDesc& d) {
         nx = static_cast<int>(d.heights[0].size()) - 1;
         nz = static_cast<int>(d.heights.size()) - 1;
       }
-      build_grid(*m, d.size.x, d.size.z, nx, nz, d.uv_scale, [&d](float x, float z) { return terrain_height(d, x, z); });
+      build_grid(*m, d.size.x, d.size.z, nx, nz, d.uv_scale,
+                 [&d](float x, float z) { return terrain_height(d, x, z); });
       m->compute_normals();
       break;
     }
@@ -293,8 +296,7 @@ std::shared_ptr<const Mesh> primitive_mesh(const PrimitiveDesc& d) {
   std::shared_ptr<const Mesh> m = build_primitive(d);
   cache[key] = m;
   // Forget shapes nobody holds any more, so the table does not grow without bound.
-  for (auto it = cache.begin(); it != cache.end();)
-    it = it->second.expired() ? cache.erase(it) : std::next(it);
+  for (auto it = cache.begin(); it != cache.end();) it = it->second.expired() ? cache.erase(it) : std::next(it);
   return m;
 }
 
@@ -305,8 +307,9 @@ PrimitiveDesc parse_primitive(const Json& j, LoadContext& c) {
   if (j.is_string()) {
     shape = j.get<std::string>();
   } else {
-    check_keys(j, {"shape", "size", "radius", "height", "segments", "rings", "resolution", "uv_scale", "heights",
-                   "noise", "waves"},
+    check_keys(j,
+               {"shape", "size", "radius", "height", "segments", "rings", "resolution", "uv_scale", "heights", "noise",
+                "waves"},
                c);
     auto s = j.find("shape");
     if (s == j.end() || !s->is_string()) c.fail("a primitive needs a \"shape\" name");
@@ -318,8 +321,7 @@ PrimitiveDesc parse_primitive(const Json& j, LoadContext& c) {
       d.shape = static_cast<Shape>(i);
       found = true;
     }
-  if (!found)
-    c.fail("unknown shape '" + shape + "' (box, cylinder, capsule, sphere, plane, terrain, water or none)");
+  if (!found) c.fail("unknown shape '" + shape + "' (box, cylinder, capsule, sphere, plane, terrain, water or none)");
   if (d.shape == Shape::Plane || d.shape == Shape::Terrain || d.shape == Shape::Water) d.size = Vec3(10, 0, 10);
   if (d.shape == Shape::Water) d.resolution = 64;
   if (d.shape == Shape::Capsule) d.radius = 0.5f;
@@ -381,10 +383,10 @@ Json primitive_to_json(const PrimitiveDesc& d) {
   j["uv_scale"] = {d.uv_scale.x, d.uv_scale.y};
   if (!d.heights.empty()) j["heights"] = d.heights;
   if (d.has_noise)
-    j["noise"] = {{"seed", d.noise.seed},           {"octaves", d.noise.octaves},
-                  {"amplitude", d.noise.amplitude}, {"frequency", d.noise.frequency},
-                  {"persistence", d.noise.persistence}, {"lacunarity", d.noise.lacunarity},
-                  {"offset", d.noise.offset}};
+    j["noise"] = {
+        {"seed", d.noise.seed},           {"octaves", d.noise.octaves},         {"amplitude", d.noise.amplitude},
+        {"frequency", d.noise.frequency}, {"persistence", d.noise.persistence}, {"lacunarity", d.noise.lacunarity},
+        {"offset", d.noise.offset}};
   if (d.shape == Shape::Water)
     j["waves"] = {{"amplitude", d.waves.amplitude}, {"wavelength", d.waves.wavelength}, {"speed", d.waves.speed}};
   return j;

@@ -33,11 +33,11 @@ const char* shape_name(Shape s);
 struct TerrainNoise {
   uint32_t seed = 1;
   int octaves = 4;
-  float amplitude = 10;    // metres, of the first layer
-  float frequency = 0.01f; // cycles per metre, of the first layer
+  float amplitude = 10;     // metres, of the first layer
+  float frequency = 0.01f;  // cycles per metre, of the first layer
   float persistence = 0.5f;
   float lacunarity = 2;
-  float offset = 0;        // added to every height
+  float offset = 0;  // added to every height
   bool operator==(const TerrainNoise&) const = default;
 };
 

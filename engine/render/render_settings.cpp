@@ -26,8 +26,10 @@ SkyLook RenderSettings::sky_look() const {
   l.bottom = sky_bottom;
   // A plain surface material as sky: its texture as the panorama, else its colour all round.
   if (sky) {
-    if (sky->texture) l.texture = sky->texture;
-    else l.top = l.horizon = l.bottom = sky->color;
+    if (sky->texture)
+      l.texture = sky->texture;
+    else
+      l.top = l.horizon = l.bottom = sky->color;
   }
   return l;
 }

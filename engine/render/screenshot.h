@@ -12,7 +12,7 @@ namespace eng::render {
 struct ScreenshotOptions {
   int width = 1280;
   int height = 720;
-  int frames = 1;   // frames stepped before the picture (the last one is kept)
+  int frames = 1;  // frames stepped before the picture (the last one is kept)
   float dt = 1.f / 60.f;
 };
 

@@ -156,17 +156,20 @@ TEST(Gltf, RefusesBrokenFilesWithClearMessages) {
       {"has no \"asset\"", [](QuadFile&) { return std::string("{}"); }},
       {"2.x", [](QuadFile& f) { return edited(f, [](Json& d) { d["asset"]["version"] = "1.0"; }); }},
       {"nested too deeply", [](QuadFile&) { return std::string(5000, '[') + std::string(5000, ']'); }},
-      {"bad base64", [](QuadFile& f) {
+      {"bad base64",
+       [](QuadFile& f) {
          Json d = f.doc;
          d["buffers"][0]["uri"] = "data:application/octet-stream;base64,@@@@";
          return d.dump();
        }},
-      {"only base64 data URIs", [](QuadFile& f) {
+      {"only base64 data URIs",
+       [](QuadFile& f) {
          Json d = f.doc;
          d["buffers"][0]["uri"] = "data:text/plain,hello";
          return d.dump();
        }},
-      {"outside file 'quad.bin'", [](QuadFile& f) {
+      {"outside file 'quad.bin'",
+       [](QuadFile& f) {
          Json d = f.doc;
          d["buffers"][0]["uri"] = "quad.bin";
          return d.dump();
@@ -177,27 +180,32 @@ TEST(Gltf, RefusesBrokenFilesWithClearMessages) {
       {"runs past the end of its buffer view",
        [](QuadFile& f) { return edited(f, [](Json& d) { d["accessors"][0]["count"] = 40; }); }},
       {"componentType", [](QuadFile& f) { return edited(f, [](Json& d) { d["accessors"][0]["componentType"] = 7; }); }},
-      {"POSITION must be VEC3", [](QuadFile& f) { return edited(f, [](Json& d) { d["accessors"][0]["type"] = "VEC2"; }); }},
+      {"POSITION must be VEC3",
+       [](QuadFile& f) { return edited(f, [](Json& d) { d["accessors"][0]["type"] = "VEC2"; }); }},
       {"sparse", [](QuadFile& f) { return edited(f, [](Json& d) { d["accessors"][1]["sparse"] = Json::object(); }); }},
-      {"only triangle lists", [](QuadFile& f) {
-         return edited(f, [](Json& d) { d["meshes"][0]["primitives"][0]["mode"] = 1; });
-       }},
+      {"only triangle lists",
+       [](QuadFile& f) { return edited(f, [](Json& d) { d["meshes"][0]["primitives"][0]["mode"] = 1; }); }},
       {"not a multiple of 3", [](QuadFile& f) { return edited(f, [](Json& d) { d["accessors"][3]["count"] = 5; }); }},
-      {"is past the 4 vertices", [](QuadFile& f) {
+      {"is past the 4 vertices",
+       [](QuadFile& f) {
          f.bin[128] = 9;  // first index
          return f.gltf();
        }},
       {"refers to meshes[5]", [](QuadFile& f) { return edited(f, [](Json& d) { d["nodes"][0]["mesh"] = 5; }); }},
-      {"refers to accessors[9]", [](QuadFile& f) {
+      {"refers to accessors[9]",
+       [](QuadFile& f) {
          return edited(f, [](Json& d) { d["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 9; });
        }},
       {"whole number", [](QuadFile& f) { return edited(f, [](Json& d) { d["accessors"][0]["count"] = -4; }); }},
       {"too deep", [](QuadFile& f) { return edited(f, [](Json& d) { d["nodes"][0]["children"] = {0}; }); }},
-      {"no triangles found", [](QuadFile& f) { return edited(f, [](Json& d) { d["scenes"][0]["nodes"] = Json::array(); }); }},
-      {"matrix must be 16 numbers", [](QuadFile& f) {
-         return edited(f, [](Json& d) { d["nodes"][0]["matrix"] = {1, 0, 0}; });
-       }},
-      {"not a PNG or JPG", [](QuadFile& f) {
+      {"no triangles found",
+       [](QuadFile& f) { return edited(f, [](Json& d) { d["scenes"][0]["nodes"] = Json::array(); }); }},
+      {"matrix must be 16 numbers",
+       [](QuadFile& f) { return edited(f, [](Json& d) {
+                           d["nodes"][0]["matrix"] = {1, 0, 0};
+                         }); }},
+      {"not a PNG or JPG",
+       [](QuadFile& f) {
          return edited(f, [](Json& d) {
            d["images"] = Json::array({{{"uri", "data:image/png;base64,AAAA"}}});
            d["textures"] = Json::array({{{"source", 0}}});
@@ -205,12 +213,14 @@ TEST(Gltf, RefusesBrokenFilesWithClearMessages) {
          });
        }},
       {"binary glTF header is cut short", [](QuadFile& f) { return f.glb().substr(0, 10); }},
-      {"binary glTF version 1", [](QuadFile& f) {
+      {"binary glTF version 1",
+       [](QuadFile& f) {
          std::string g = f.glb();
          g[4] = 1;
          return g;
        }},
-      {"runs past the end of the file", [](QuadFile& f) {
+      {"runs past the end of the file",
+       [](QuadFile& f) {
          std::string g = f.glb();
          uint32_t huge = 1u << 30;
          std::memcpy(&g[12], &huge, 4);
@@ -243,10 +253,18 @@ TEST(Gltf, MutatedBytesEndInALoadErrorOrAMeshNeverACrash) {
     for (int e = 0; e < edits && !bytes.empty(); ++e) {
       size_t at = rng() % bytes.size();
       switch (rng() % 4) {
-        case 0: bytes[at] = static_cast<char>(rng()); break;
-        case 1: bytes.erase(at, 1 + rng() % 16); break;
-        case 2: bytes.insert(at, 1, "0123456789{}[],:\"-e."[rng() % 20]); break;
-        default: bytes.resize(at); break;
+        case 0:
+          bytes[at] = static_cast<char>(rng());
+          break;
+        case 1:
+          bytes.erase(at, 1 + rng() % 16);
+          break;
+        case 2:
+          bytes.insert(at, 1, "0123456789{}[],:\"-e."[rng() % 20]);
+          break;
+        default:
+          bytes.resize(at);
+          break;
       }
     }
     try {

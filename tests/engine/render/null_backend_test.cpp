@@ -13,7 +13,7 @@ TEST_F(NullBackendTest, InstalledByDefaultAndCountsAKnownScene) {
   EXPECT_EQ(rs->backend().name(), "null");
   add_camera("cam", {0, 0, 0});
   for (int i = 0; i < 3; ++i) add_mesh("box" + std::to_string(i), Shape::Box, {i * 2.f - 2.f, 0, 10});
-  add_mesh("behind", Shape::Box, {0, 0, -10});          // outside the view volume
+  add_mesh("behind", Shape::Box, {0, 0, -10});  // outside the view volume
   add_mesh("hidden", Shape::Box, {0, 0, 5}).set_enabled(false);
   Object& off = w.create("inactive");
   off.set_position({0, 0, 6});
@@ -188,7 +188,8 @@ TEST_F(NullBackendTest, SceneFileBuildsRenderComponentsAndRejectsBadFields) {
       {R"({"type": "ParticleEffect", "rate": "fast"})", "expected a number"},
   };
   for (const Bad& b : bads) {
-    dir.write("scenes/bad.json", std::string(R"({"objects": [{"name": "thing", "components": [)") + b.component + "]}]}");
+    dir.write("scenes/bad.json",
+              std::string(R"({"objects": [{"name": "thing", "components": [)") + b.component + "]}]}");
     try {
       w.load_scene("bad");
       ADD_FAILURE() << "accepted " << b.component;

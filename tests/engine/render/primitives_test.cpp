@@ -1,7 +1,6 @@
 // Procedural meshes: sizes, normals and winding of every shape.
-#include "render_fixture.h"
-
 #include "engine/render/asset_json.h"
+#include "render_fixture.h"
 
 namespace render_test {
 namespace {

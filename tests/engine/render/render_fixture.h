@@ -1,12 +1,12 @@
 #pragma once
 // Small scenes built in code for the render tests.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"

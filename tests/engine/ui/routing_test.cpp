@@ -280,3 +280,22 @@ TEST_F(UiFixture, ListCoastsAfterReleaseAndAPressStopsIt) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UiFixture, HiddenOrDestroyedWidgetsLeaveHitTestsAtOnce) {
+  eng::Object& c = canvas();
+  box(c, "below", {300, 300}, {100, 100});
+  eng::Object& above = box(c, "above", {300, 300}, {100, 100});
+  eng::Object& top = box(c, "top", {300, 300}, {100, 100});
+  frames(1);
+  EXPECT_EQ(ui_sys.raycast({300, 300})->object().name(), "top");
+  w.destroy_immediate(top);
+  EXPECT_EQ(ui_sys.raycast({300, 300})->object().name(), "above");
+  above.set_active(false);
+  EXPECT_EQ(ui_sys.raycast({300, 300})->object().name(), "below");
+}
+
+}  // namespace
+}  // namespace uitest
