@@ -36,6 +36,7 @@ constexpr int kScreenshotHeight = 720;
 }  // namespace
 
 struct EngineSetup::Impl {
+  Impl(eng::World& w, bool h, const Options& o) : world(w), headless(h), opt(o) {}
   eng::World& world;
   bool headless;
   Options opt;
@@ -47,7 +48,7 @@ struct EngineSetup::Impl {
 };
 
 EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
-    : impl_(std::make_unique<Impl>(Impl{world, headless, opt})) {
+    : impl_(std::make_unique<Impl>(world, headless, opt)) {
   // Every service is installed here, once, so the backend choice lives in one place. Order
   // matters only for input: the interface routes touches right after the input system.
   eng::Input::of(world);

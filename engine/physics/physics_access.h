@@ -67,8 +67,8 @@ struct Access {
     Vec3 com = b->world_center_of_mass();
     Vec3 v, w;
     if (b->effective_kinematic()) {
-      v = b->kinematic_velocity_;
-      w = b->kinematic_angular_;
+      v = b->kinematic_velocity();
+      w = b->kinematic_angular_velocity();
     } else if (before_step) {
       v = b->pre_step_velocity_;
       w = b->pre_step_angular_;

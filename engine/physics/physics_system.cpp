@@ -76,12 +76,12 @@ void PhysicsSystem::set_gravity(const Vec3& g) {
     if (b->use_gravity && !b->effective_kinematic()) b->body_->activate(true);
 }
 
-const PhysicsSystem::Stats& PhysicsSystem::stats() const {
-  auto& s = const_cast<Stats&>(stats_);
+PhysicsSystem::Stats PhysicsSystem::stats() const {
+  Stats s = stats_;
   s.bodies = bodies_.size();
   s.lone_colliders = lone_.size();
   s.touching_pairs = contacts_->pair_count();
-  return stats_;
+  return s;
 }
 
 btDiscreteDynamicsWorld& PhysicsSystem::bullet_world() { return bt_->world; }
@@ -411,7 +411,7 @@ void PhysicsSystem::sync_dynamic(RigidBody& b) {
   Pose p = pose_of(b.object());
   if (p.position == b.synced_position_ && p.rotation == b.synced_rotation_) return;
   // Moved by hand since the last step: put the body there and let it carry on from there.
-  b.set_world_pose_from_object(true);
+  b.set_world_pose(p.position, p.rotation, true);
   b.body_->activate(true);
 }
 
@@ -420,12 +420,13 @@ void PhysicsSystem::sync_body(RigidBody& b) {
   b.refresh_layer_bits();
   if (b.effective_kinematic()) {
     Pose p = pose_of(b.object());
-    if (!(p.position == b.synced_position_ && p.rotation == b.synced_rotation_)) b.set_world_pose_from_object(false);
+    if (!(p.position == b.synced_position_ && p.rotation == b.synced_rotation_))
+      b.set_world_pose(p.position, p.rotation, false);
     // Two different poses under one frame stamp: moved in fixed_update (one step apart) or moved
     // in this frame's updates (one frame apart).
     const TimeState& t = world_.time();
     float fallback = t.in_physics_step || t.scaled_frame_dt <= 0 ? t.fixed_delta_time : t.scaled_frame_dt;
-    b.sample_motion(frame_stamp(), fallback);
+    b.sample_motion(p.position, p.rotation, frame_stamp(), fallback);
   } else {
     sync_dynamic(b);
   }

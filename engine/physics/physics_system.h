@@ -75,7 +75,7 @@ class PhysicsSystem final : public System {
     size_t touching_pairs = 0;
     uint64_t trigger_sweeps = 0;
   };
-  const Stats& stats() const;
+  Stats stats() const;
 
   // The Bullet world, for benchmarks and for the rare job the engine does not wrap.
   btDiscreteDynamicsWorld& bullet_world();

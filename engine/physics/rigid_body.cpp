@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/physics_system.h"
@@ -79,6 +80,10 @@ void RigidBody::rebuild() {
     total_volume += volume;
   }
 
+  if (has_concave_ && !is_kinematic && !warned_concave_) {
+    warned_concave_ = true;
+    log::warn("body on '" + object().path() + "' has a mesh or height-field collider and stays kinematic");
+  }
   // Centre of mass and principal axes, from the children sharing the mass by volume. Concave
   // children have no inertia in Bullet; such bodies are kinematic anyway.
   float m = std::max(mass, kMinMass);
@@ -96,7 +101,15 @@ void RigidBody::rebuild() {
   principal_rotation_ = glm::normalize(to_quat(principal.getRotation()));
   inertia_ = glm::max(to_vec(inertia), Vec3(1e-6f));
 
-  body_->setCollisionShape(compound.get());
+  // One shape sitting right on the centre of mass (a ragdoll bone, say) needs no compound around it;
+  // Bullet's compound algorithms cost a good share of a step full of bones.
+  btCollisionShape* shape = compound.get();
+  if (compound->getNumChildShapes() == 1) {
+    const btTransform& child = compound->getChildTransform(0);
+    if (child.getOrigin().length2() < 1e-10f && std::fabs(child.getRotation().getW()) > 1.f - 1e-7f)
+      shape = compound->getChildShape(0);
+  }
+  body_->setCollisionShape(shape);
   compound_ = std::move(compound);
   if (!colliders_.empty()) {
     body_->setFriction(colliders_.front()->friction);
@@ -152,47 +165,55 @@ void RigidBody::refresh_layer_bits() {
 }
 
 void RigidBody::set_world_pose_from_object(bool teleport) {
-  Pose object_pose = pose_of(object());
-  btTransform t = to_bt(object_pose * Pose{principal_position_, principal_rotation_});
-  body_->setWorldTransform(t);
-  if (teleport) body_->setInterpolationWorldTransform(t);
-  synced_position_ = object_pose.position;
-  synced_rotation_ = object_pose.rotation;
+  Pose p = pose_of(object());
+  set_world_pose(p.position, p.rotation, teleport);
 }
 
-void RigidBody::sample_motion(double stamp, float fallback_dt) {
-  Pose p = pose_of(object());
-  Vec3 com = p.position + p.rotation * principal_position_;
+void RigidBody::set_world_pose(const Vec3& position, const Quat& rotation, bool teleport) {
+  btTransform t = to_bt(Pose{position, rotation} * Pose{principal_position_, principal_rotation_});
+  body_->setWorldTransform(t);
+  if (teleport) body_->setInterpolationWorldTransform(t);
+  synced_position_ = position;
+  synced_rotation_ = rotation;
+}
+
+void RigidBody::sample_motion(const Vec3& position, const Quat& rotation, double stamp, float fallback_dt) {
+  Vec3 centre = position + rotation * principal_position_;
   if (!sampled_) {
     sampled_ = true;
-    sample_position_ = com;
-    sample_rotation_ = p.rotation;
-    sample_stamp_ = stamp;
-    kinematic_velocity_ = kinematic_angular_ = Vec3(0.f);
+    previous_ = latest_ = {centre, rotation, stamp};
+    sample_dt_ = 0;
     return;
   }
-  double dt = stamp - sample_stamp_;
-  if (com == sample_position_ && p.rotation == sample_rotation_) {
+  if (centre == latest_.centre && rotation == latest_.rotation) {
     // Still since the last sample, and time has passed: it is at rest.
-    if (dt > 1e-6) {
-      kinematic_velocity_ = kinematic_angular_ = Vec3(0.f);
-      sample_stamp_ = stamp;
+    if (stamp - latest_.stamp > 1e-6) {
+      latest_.stamp = stamp;
+      previous_ = latest_;
+      sample_dt_ = 0;
     }
     return;
   }
-  // Two moves seen in one frame (moved in fixed_update): one step apart.
+  double dt = stamp - latest_.stamp;
+  // Two poses under one stamp: moved twice within a frame (see PhysicsSystem::sync_body).
   if (dt <= 1e-6) dt = fallback_dt;
-  float inv = static_cast<float>(1.0 / dt);
-  kinematic_velocity_ = (com - sample_position_) * inv;
-  Quat d = glm::normalize(p.rotation * glm::inverse(sample_rotation_));
+  previous_ = latest_;
+  latest_ = {centre, rotation, stamp};
+  sample_dt_ = static_cast<float>(dt);
+}
+
+Vec3 RigidBody::kinematic_velocity() const {
+  return sample_dt_ > 0 ? (latest_.centre - previous_.centre) / sample_dt_ : Vec3(0.f);
+}
+
+Vec3 RigidBody::kinematic_angular_velocity() const {
+  if (sample_dt_ <= 0) return Vec3(0.f);
+  Quat d = glm::normalize(latest_.rotation * glm::inverse(previous_.rotation));
   if (d.w < 0) d = -d;
   Vec3 axis(d.x, d.y, d.z);
   float s = glm::length(axis);
-  float angle = 2.f * std::atan2(s, d.w);
-  kinematic_angular_ = s > 1e-7f ? axis / s * angle * inv : Vec3(0.f);
-  sample_position_ = com;
-  sample_rotation_ = p.rotation;
-  sample_stamp_ = stamp;
+  if (s < 1e-7f) return Vec3(0.f);
+  return axis / s * (2.f * std::atan2(s, d.w) / sample_dt_);
 }
 
 void RigidBody::refresh_shape() {
@@ -244,7 +265,7 @@ void RigidBody::switch_motion_type() {
   if (applied_.kinematic) {
     // Let go with the motion the animation gave it.
     system_->sync_body(*this);
-    Vec3 v = kinematic_velocity_, w = kinematic_angular_;
+    Vec3 v = kinematic_velocity(), w = kinematic_angular_velocity();
     system_->reinsert_body(*this);
     body_->setLinearVelocity(to_bt(v));
     body_->setAngularVelocity(to_bt(freeze_rotation ? Vec3(0.f) : w));
@@ -259,7 +280,7 @@ void RigidBody::switch_motion_type() {
 
 Vec3 RigidBody::velocity() const {
   if (!in_world_) return pending_velocity_;
-  if (effective_kinematic()) return kinematic_velocity_;
+  if (effective_kinematic()) return kinematic_velocity();
   return to_vec(body_->getLinearVelocity());
 }
 
@@ -275,7 +296,7 @@ void RigidBody::set_velocity(const Vec3& v) {
 
 Vec3 RigidBody::angular_velocity() const {
   if (!in_world_) return pending_angular_;
-  if (effective_kinematic()) return kinematic_angular_;
+  if (effective_kinematic()) return kinematic_angular_velocity();
   return to_vec(body_->getAngularVelocity());
 }
 

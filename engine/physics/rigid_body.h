@@ -90,8 +90,12 @@ class RigidBody : public Component {
   void switch_motion_type();
   void rebuild();           // compound, mass properties and pose from the current colliders
   void apply_motion_type(); // flags, mass, gravity, damping for the current settings
-  void sample_motion(double stamp, float fallback_dt);
+  // Remembers where the object is now (pose given in world axes) for the kinematic velocity.
+  void sample_motion(const Vec3& position, const Quat& rotation, double stamp, float fallback_dt);
+  Vec3 kinematic_velocity() const;
+  Vec3 kinematic_angular_velocity() const;
   void set_world_pose_from_object(bool teleport);
+  void set_world_pose(const Vec3& position, const Quat& rotation, bool teleport);
   void refresh_layer_bits();
 
   PhysicsSystem* system_ = nullptr;
@@ -101,6 +105,7 @@ class RigidBody : public Component {
   bool pending_ = false;      // enabled, waiting to be built
   bool in_world_ = false;
   bool has_concave_ = false;
+  bool warned_concave_ = false;
   // Settings as Bullet has them; fields written directly are compared with these each step.
   struct Applied {
     float mass = -1, drag = -1, angular_drag = -1;
@@ -117,13 +122,16 @@ class RigidBody : public Component {
   Vec3 synced_position_{0.f};
   Quat synced_rotation_{1.f, 0.f, 0.f, 0.f};
 
-  // Motion of a kinematic body, from the last two different poses its object had.
+  // Motion of a kinematic body, from the last two different poses of its centre of mass; the
+  // velocity is worked out only when someone asks.
+  struct Sample {
+    Vec3 centre{0.f};
+    Quat rotation{1.f, 0.f, 0.f, 0.f};
+    double stamp = 0;
+  };
   bool sampled_ = false;
-  Vec3 sample_position_{0.f};
-  Quat sample_rotation_{1.f, 0.f, 0.f, 0.f};
-  double sample_stamp_ = 0;
-  Vec3 kinematic_velocity_{0.f};
-  Vec3 kinematic_angular_{0.f};
+  Sample previous_, latest_;
+  float sample_dt_ = 0;  // time from previous_ to latest_; 0 when at rest
 
   // Velocity before the current step (contact reports use the speed of the impact).
   Vec3 pre_step_velocity_{0.f};

@@ -64,7 +64,6 @@ void ScrollList::on_begin_drag(const PointerEventData& e) {
   // From where the finger went down, so the content stays under it over the drag threshold too.
   drag_start_pointer_ = local_point(e.press_position);
   drag_start_content_ = content->anchored_position;
-  last_pointer_ = drag_start_pointer_;
   last_drag_time_ = Time::unscaled_time();
   on_drag_begin.invoke();
 }
@@ -78,7 +77,6 @@ void ScrollList::on_drag(const PointerEventData& e) {
   float dt = static_cast<float>(now - last_drag_time_);
   if (dt > 1e-5f) velocity_ = glm::mix(velocity_, moved / dt, 0.5f);  // smoothed like a finger feels
   last_drag_time_ = now;
-  last_pointer_ = p;
 }
 
 void ScrollList::on_end_drag(const PointerEventData& e) {

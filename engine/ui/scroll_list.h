@@ -47,7 +47,6 @@ class ScrollList : public Component, public DragHandler {
   int drag_finger_ = -1;
   Vec2 drag_start_pointer_{0.f};
   Vec2 drag_start_content_{0.f};
-  Vec2 last_pointer_{0.f};
   double last_drag_time_ = 0;
   Vec2 velocity_{0.f};
 };

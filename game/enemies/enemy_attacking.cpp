@@ -42,25 +42,28 @@ void soldier_attack::describe_common(eng::TypeBuilder<T>& t) {
 }
 
 void enemy_attacking_1::describe(eng::TypeBuilder<enemy_attacking_1>& t) {
+  using T = enemy_attacking_1;
   describe_common(t);
-  t.field("muzzle", &enemy_attacking_1::muzzle);
-  t.op("request_for_next_attacking_pos", &enemy_attacking_1::request_for_next_attacking_pos);
-  t.op("true_bool", &enemy_attacking_1::true_bool);
-  t.op("my_spawn_id", &enemy_attacking_1::my_spawn_id);
+  t.field("muzzle", static_cast<eng::Ref<eng::Object> T::*>(&T::muzzle));
+  t.op("request_for_next_attacking_pos", static_cast<void (T::*)()>(&T::request_for_next_attacking_pos));
+  t.op("true_bool", static_cast<void (T::*)()>(&T::true_bool));
+  t.op("my_spawn_id", static_cast<void (T::*)(int)>(&T::my_spawn_id));
 }
 
 void enemy_attacking_active_sol::describe(eng::TypeBuilder<enemy_attacking_active_sol>& t) {
+  using T = enemy_attacking_active_sol;
   describe_common(t);
-  t.field("my_spawn_id_is", &enemy_attacking_active_sol::my_spawn_id_is);
-  t.op("request_for_next_attacking_pos", &enemy_attacking_active_sol::request_for_next_attacking_pos);
-  t.op("start_action", &enemy_attacking_active_sol::start_action);
+  t.field("my_spawn_id_is", static_cast<int T::*>(&T::my_spawn_id_is));
+  t.op("request_for_next_attacking_pos", static_cast<void (T::*)()>(&T::request_for_next_attacking_pos));
+  t.op("start_action", &T::start_action);
 }
 
 void enemy_attacking_tower::describe(eng::TypeBuilder<enemy_attacking_tower>& t) {
+  using T = enemy_attacking_tower;
   describe_common(t);
-  t.field("muzzle", &enemy_attacking_tower::muzzle);
-  t.op("true_bool", &enemy_attacking_tower::true_bool);
-  t.op("my_spawn_id", &enemy_attacking_tower::my_spawn_id);
+  t.field("muzzle", static_cast<eng::Ref<eng::Object> T::*>(&T::muzzle));
+  t.op("true_bool", static_cast<void (T::*)()>(&T::true_bool));
+  t.op("my_spawn_id", static_cast<void (T::*)(int)>(&T::my_spawn_id));
 }
 
 // ---- shared loop ----

@@ -1,6 +1,7 @@
 list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/GameManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_data.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/game_starter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HUDFPS.cpp
   ${CMAKE_CURRENT_LIST_DIR}/first_run.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_reward.cpp

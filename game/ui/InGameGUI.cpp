@@ -123,7 +123,7 @@ void InGameGUI::awake() {
 
 void InGameGUI::start() {
   level_no = GameManager::level_no;
-  total_level_rockets = level_rocket_allowance(total_level_rockets);
+  total_level_rockets = level_rocket_allowance();
   store_controller = world().find_with_tag("store_item_controller");
   eng::PrefsStore& p = eng::prefs();
   last_saved_missile_count = p.GetInt("saved_missiles");

@@ -3,20 +3,14 @@
 #include <string>
 
 #include "engine/core/reflection.h"
-
-// The player's and the enemies' code are built by other hands alongside this display; each link
-// below takes effect as soon as that code is part of the build.
-#if __has_include("game/enemies/enemy_spawner.h")
 #include "game/enemies/enemy_spawner.h"
-#define HUD_HAS_SPAWNER 1
-#endif
+#include "game/player/Gun.h"
+
+// The consumables are built alongside this display; the air-strike lock is released through them
+// as soon as they are part of the build.
 #if __has_include("game/player/store_item_controller.h")
 #include "game/player/store_item_controller.h"
 #define HUD_HAS_CONSUMABLES 1
-#endif
-#if __has_include("game/player/Gun.h")
-#include "game/player/Gun.h"
-#define HUD_HAS_GUN 1
 #endif
 
 namespace game {
@@ -25,14 +19,7 @@ namespace {
 constexpr int kDefaultPlayerHealth = 100;
 }
 
-int level_rocket_allowance(int current) {
-#ifdef HUD_HAS_SPAWNER
-  (void)current;
-  return enemy_spawner::max_rockets;
-#else
-  return current;
-#endif
-}
+int level_rocket_allowance() { return enemy_spawner::max_rockets; }
 
 int player_health_capacity(const eng::Component* damage_controller) {
   // Read through the component's own description, so any health component that names its
@@ -53,12 +40,6 @@ void release_air_strike_lock() {
 #endif
 }
 
-int level_head_shots() {
-#ifdef HUD_HAS_GUN
-  return Gun::head_shot_count;
-#else
-  return 0;
-#endif
-}
+int level_head_shots() { return Gun::head_shot_count; }
 
 }  // namespace game

@@ -4,8 +4,8 @@
 
 namespace game {
 
-// The level's rocket allowance as the spawner fixed it; `current` when no spawner code is built.
-int level_rocket_allowance(int current);
+// The level's rocket allowance as the spawner fixed it.
+int level_rocket_allowance();
 // Maximum health of the player's health component (100 when it has none).
 int player_health_capacity(const eng::Component* damage_controller);
 // Lets the consumables start another air strike.

@@ -3,6 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "ui_fixture.h"
 
 namespace uitest {
@@ -131,6 +136,23 @@ TEST_F(Texts, WrapsAtBlanksAndBreaksWordsTooLongForALine) {
   EXPECT_EQ(lines.lines[2].glyph_count, 0u);
   EXPECT_EQ(lines.glyphs.size(), 4u);
   EXPECT_EQ(ui::layout_text(*font, "", 20, box, ui::TextAnchor::UpperLeft, true).lines.size(), 0u);
+}
+
+TEST_F(Texts, FontFilesAmongTheAssetsLoadAndBadOnesAreRefused) {
+  ASSERT_NE(font, nullptr);
+  auto dir = std::filesystem::temp_directory_path() / ("ui_fonts_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "fonts");
+  std::filesystem::copy_file(font->file(), dir / "fonts" / "body.ttf");
+  std::ofstream(dir / "fonts" / "broken.ttf") << "this is no font";
+  eng::AssetDb db(dir);
+  ui::Font* body = fonts.get("fonts/body.ttf", &db);
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->metrics(32).line_height, font->metrics(32).line_height);
+  EXPECT_EQ(body->glyph(U'K', 32).advance, font->glyph(U'K', 32).advance);
+  eng::log::Capture cap;
+  EXPECT_EQ(fonts.get("fonts/broken.ttf", &db), nullptr);
+  EXPECT_TRUE(cap.contains("FreeType cannot read"));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {

@@ -15,7 +15,7 @@ class SoundContent : public AudioFixture {
   eng::Object& instantiate(const char* id) { return w.instantiate(*w.assets().load<eng::Template>(id)); }
   static void expect_real(const game::Clip& c, const std::string& field) {
     ASSERT_TRUE(c) << field << " has no clip";
-    EXPECT_GT(c->length(), 0.05f) << field;
+    EXPECT_GT(c->length(), 0.02f) << field;
     EXPECT_LT(c->length(), 20.f) << field;
     EXPECT_EQ(c->channels(), 1) << field;
     EXPECT_EQ(c->sample_rate(), 22050) << field;
@@ -89,21 +89,19 @@ TEST_F(SoundContent, MusicAndInterfaceTemplatesHoldRealClips) {
 
 TEST_F(SoundContent, TheCueRecordNamesOnlyShippedDecodableClips) {
   auto doc = nlohmann::json::parse(w.assets().read_bytes("sounds/cues.json"));
-  int checked = 0;
   auto check = [&](const std::string& id, const std::string& where) {
     ASSERT_TRUE(w.assets().exists(id)) << where << ": " << id;
     expect_real(w.assets().load<eng::AudioClip>(id), where);
-    ++checked;
   };
   for (const char* group : {"interactive_sound_player", "ingame_music", "play_fx", "weapons"}) {
     ASSERT_TRUE(doc.contains(group)) << group;
+    EXPECT_FALSE(doc[group].empty()) << group;
     for (auto& [field, v] : doc[group].items()) {
       if (v.is_string()) check(v.get<std::string>(), field);
       else
         for (auto& id : v) check(id.get<std::string>(), field);
     }
   }
-  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -1,0 +1,775 @@
+#!/usr/bin/env python3
+"""Writes the level content: the three terrain variants, the prop templates and the level layouts.
+
+    python3 assets/levels/make_levels.py            # rewrites assets/levels/*.json
+
+Everything is derived from fixed seeds, so running it again gives the same files. The terrain is
+one height grid per variant; the same grid feeds the drawn mesh, the physics height field and the
+walkable surface, so what the player sees is what bullets hit and what soldiers stand on.
+
+The layouts are checked while they are made: every enemy start point, patrol point and attack spot
+must be on gentle ground, out of the water, clear of scenery, and a soldier standing there must be
+visible from the player's eye over the terrain and the scenery. A layout that cannot be made so
+stops the script with a message instead of writing a level nobody can win.
+"""
+import json
+import math
+import os
+import random
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# ---- terrain grid ---------------------------------------------------------------------------------
+SIZE = 700.0          # metres across x and z
+SAMPLES = 141         # 5 m between samples
+SPACING = SIZE / (SAMPLES - 1)
+NAV_SIZE = 360.0      # the walkable surface covers the battlefield only
+NAV_CENTER = (0.0, -20.0)
+NAV_SAMPLES = 73      # 5 m between samples
+
+# ---- people ---------------------------------------------------------------------------------------
+PLAYER_EYE = 1.7      # camera height above the player's feet
+SOLDIER_HEAD = 1.65   # head centre above a soldier's feet
+SOLDIER_CHEST = 1.3
+TOWER_PLATFORM = 9.0  # top of a watch tower's floor above its base
+
+LAYER_DEFAULT = 0
+
+
+def smoothstep(e0, e1, x):
+    t = min(1.0, max(0.0, (x - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
+
+
+class ValueNoise:
+    """Smooth 2D value noise on a lattice, summed over octaves."""
+
+    def __init__(self, seed):
+        rnd = random.Random(seed)
+        self.perm = list(range(256))
+        rnd.shuffle(self.perm)
+        self.vals = [rnd.uniform(-1, 1) for _ in range(256)]
+
+    def lattice(self, i, j):
+        return self.vals[self.perm[(self.perm[i & 255] + j) & 255]]
+
+    def noise(self, x, z):
+        i, j = math.floor(x), math.floor(z)
+        fx, fz = x - i, z - j
+        ux, uz = fx * fx * (3 - 2 * fx), fz * fz * (3 - 2 * fz)
+        a = self.lattice(i, j) + (self.lattice(i + 1, j) - self.lattice(i, j)) * ux
+        b = self.lattice(i, j + 1) + (self.lattice(i + 1, j + 1) - self.lattice(i, j + 1)) * ux
+        return a + (b - a) * uz
+
+    def fractal(self, x, z, freq, octaves):
+        total, amp, f = 0.0, 1.0, freq
+        for _ in range(octaves):
+            total += amp * self.noise(x * f, z * f)
+            amp *= 0.5
+            f *= 2.0
+        return total
+
+
+# ---- the three variants ---------------------------------------------------------------------------
+# Every variant shares the same large shape: the player's side is a plateau in the south (z < -165)
+# looking north over a basin; hills close the basin on the east, west and north. The variants differ
+# in the small shape of the ground, the water, the scenery and the light.
+
+def macro_shape(x, z):
+    h = 22.0 * smoothstep(-92.0, -168.0, z)           # the player's plateau
+    if z < -235.0:
+        h += (-235.0 - z) * 0.35                       # hills behind the player
+    ax = abs(x)
+    if ax > 175.0:
+        h += ((ax - 175.0) / 175.0) ** 2 * 75.0        # basin walls east and west
+    if z > 140.0:
+        h += ((z - 140.0) / 210.0) ** 2 * 85.0         # hills in the north
+    return h
+
+
+def pond(x, z, cx, cz, radius, depth):
+    d = math.hypot(x - cx, z - cz)
+    if d >= radius:
+        return 0.0
+    return -depth * (1 - smoothstep(0.0, radius, d))
+
+
+VARIANTS = {
+    "desert": {
+        "env_no": 0,
+        "ground_tag": "sand",
+        "ground_color": "#c9a66b",
+        "far_color": "#b88f58",
+        "sky": {"sky_top": [0.36, 0.55, 0.82], "sky_horizon": [0.93, 0.84, 0.66], "sky_bottom": [0.7, 0.6, 0.45]},
+        "ambient": [0.58, 0.52, 0.44],
+        "fog": {"fog": True, "fog_color": [0.9, 0.8, 0.63], "fog_density": 0.0022},
+        "sun": {"rotation": [38, -48, 0], "color": [1.0, 0.93, 0.8], "intensity": 1.2},
+        "water": {"center": (125.0, 55.0), "radius": 30.0, "depth": 4.0, "level": -1.6, "color": [0.15, 0.42, 0.45, 0.85]},
+        "seed": 101,
+    },
+    "forest": {
+        "env_no": 1,
+        "ground_tag": "ground",
+        "ground_color": "#5d7a3a",
+        "far_color": "#4c6a34",
+        "sky": {"sky_top": [0.22, 0.42, 0.78], "sky_horizon": [0.72, 0.8, 0.86], "sky_bottom": [0.35, 0.4, 0.32]},
+        "ambient": [0.42, 0.46, 0.42],
+        "fog": {"fog": True, "fog_color": [0.64, 0.72, 0.74], "fog_density": 0.0028},
+        "sun": {"rotation": [48, 30, 0], "color": [1.0, 0.97, 0.9], "intensity": 1.05},
+        "water": {"center": (-130.0, 70.0), "radius": 38.0, "depth": 5.0, "level": -2.0, "color": [0.12, 0.3, 0.36, 0.85]},
+        "seed": 202,
+    },
+    "snow": {
+        "env_no": 2,
+        "ground_tag": "ground",
+        "ground_color": "#e6ebef",
+        "far_color": "#cfd8e0",
+        "sky": {"sky_top": [0.42, 0.52, 0.66], "sky_horizon": [0.82, 0.85, 0.88], "sky_bottom": [0.7, 0.72, 0.75]},
+        "ambient": [0.6, 0.63, 0.68],
+        "fog": {"fog": True, "fog_color": [0.83, 0.86, 0.9], "fog_density": 0.0035},
+        "sun": {"rotation": [28, 140, 0], "color": [0.92, 0.95, 1.0], "intensity": 0.9},
+        "water": {"center": (110.0, 95.0), "radius": 26.0, "depth": 3.0, "level": -1.2, "color": [0.55, 0.68, 0.78, 0.9]},
+        "seed": 303,
+    },
+}
+
+
+class Terrain:
+    def __init__(self, name):
+        self.name = name
+        self.v = VARIANTS[name]
+        self.noise = ValueNoise(self.v["seed"])
+        self.grid = [[self.shape(-SIZE / 2 + c * SPACING, -SIZE / 2 + r * SPACING) for c in range(SAMPLES)]
+                     for r in range(SAMPLES)]
+
+    def shape(self, x, z):
+        h = macro_shape(x, z)
+        n = self.noise
+        # The battlefield stays gentle so soldiers walk it; the rough detail grows away from it.
+        rough = 0.35 + 0.65 * smoothstep(120.0, 240.0, math.hypot(x, (z + 10.0) * 1.2))
+        if self.name == "desert":
+            dune = 2.6 * math.sin(x * 0.045 + 1.7 * math.sin(z * 0.012)) * math.cos(z * 0.019 + x * 0.004)
+            h += dune * (1.0 - 0.6 * smoothstep(-110.0, -170.0, z)) + 1.4 * n.fractal(x, z, 0.015, 3) * rough
+        elif self.name == "forest":
+            h += 3.2 * n.fractal(x, z, 0.011, 4) * (0.6 + rough) + 2.0 * math.sin(x * 0.02) * math.cos(z * 0.017)
+        else:
+            h += (x / 150.0) ** 2 * 9.0 + 1.8 * n.fractal(x, z, 0.013, 4) * (0.5 + rough)
+        w = self.v["water"]
+        h += pond(x, z, w["center"][0], w["center"][1], w["radius"], w["depth"])
+        return round(h, 2)
+
+    def height(self, x, z):
+        """Bilinear, exactly as the engine samples a terrain height grid."""
+        u = min(max((x / SIZE + 0.5) * (SAMPLES - 1), 0.0), SAMPLES - 1.0)
+        v = min(max((z / SIZE + 0.5) * (SAMPLES - 1), 0.0), SAMPLES - 1.0)
+        i, j = min(int(u), SAMPLES - 2), min(int(v), SAMPLES - 2)
+        fu, fv = u - i, v - j
+        g = self.grid
+        a = g[j][i] + (g[j][i + 1] - g[j][i]) * fu
+        b = g[j + 1][i] + (g[j + 1][i + 1] - g[j + 1][i]) * fu
+        return a + (b - a) * fv
+
+    def roughness(self, x, z, r):
+        hs = [self.height(x + dx, z + dz) for dx, dz in ((0, 0), (r, 0), (-r, 0), (0, r), (0, -r))]
+        return max(hs) - min(hs)
+
+    def in_water(self, x, z, margin):
+        w = self.v["water"]
+        return math.hypot(x - w["center"][0], z - w["center"][1]) < w["radius"] + margin
+
+
+# ---- scenery: props and line of sight -------------------------------------------------------------
+
+class Prop:
+    """A piece of scenery as the sight checks see it: a vertical cylinder of radius r from y0 to y1."""
+
+    def __init__(self, kind, x, z, y0, r, height, yaw=0.0, scale=1.0):
+        self.kind, self.x, self.z, self.y0, self.r, self.y1 = kind, x, z, y0, r, y0 + height
+        self.yaw, self.scale = yaw, scale
+
+
+def segment_hits_prop(p0, p1, prop, margin=0.3):
+    # Closest approach of the segment to the prop's axis in the ground plane, then the height there.
+    ax, az = p1[0] - p0[0], p1[2] - p0[2]
+    length2 = ax * ax + az * az
+    t = 0.0 if length2 == 0 else ((prop.x - p0[0]) * ax + (prop.z - p0[2]) * az) / length2
+    t = min(1.0, max(0.0, t))
+    cx, cz = p0[0] + ax * t, p0[2] + az * t
+    if math.hypot(cx - prop.x, cz - prop.z) > prop.r + margin:
+        return False
+    y = p0[1] + (p1[1] - p0[1]) * t
+    return prop.y0 - margin <= y <= prop.y1 + margin
+
+
+def clear_sight(terrain, props, eye, target, clearance=0.6):
+    steps = max(8, int(math.dist(eye, target) / 1.5))
+    for k in range(1, steps):
+        t = k / steps
+        x = eye[0] + (target[0] - eye[0]) * t
+        y = eye[1] + (target[1] - eye[1]) * t
+        z = eye[2] + (target[2] - eye[2]) * t
+        # Near the target the ground it stands on is allowed to come close.
+        need = clearance * min(1.0, (1 - t) * 12)
+        if y < terrain.height(x, z) + need:
+            return False
+    return not any(segment_hits_prop(eye, target, p) for p in props)
+
+
+# ---- JSON helpers ---------------------------------------------------------------------------------
+
+def r2(v):
+    return round(v, 2)
+
+
+def vec(*a):
+    return [r2(x) for x in a]
+
+
+def obj(name, components=None, children=None, tag=None, position=None, rotation=None, scale=None,
+        template=None, active=None, layer=None):
+    e = {"name": name}
+    if template:
+        e["template"] = template
+    if tag:
+        e["tag"] = tag
+    if layer is not None:
+        e["layer"] = layer
+    if active is not None:
+        e["active"] = active
+    if position is not None:
+        e["position"] = vec(*position)
+    if rotation is not None:
+        e["rotation"] = vec(*rotation)
+    if scale is not None:
+        e["scale"] = vec(*scale) if isinstance(scale, (list, tuple)) else [r2(scale)] * 3
+    if components:
+        e["components"] = components
+    if children:
+        e["children"] = children
+    return e
+
+
+def mesh(primitive, color, **extra):
+    c = {"type": "MeshRenderer", "primitive": primitive, "color": color}
+    c.update(extra)
+    return c
+
+
+def box_collider(size, center=(0, 0, 0)):
+    return {"type": "BoxCollider", "size": vec(*size), "center": vec(*center)}
+
+
+def nav_obstacle(size):
+    return {"type": "NavSurface", "kind": "box", "size": vec(*size), "walkable": False}
+
+
+def dumps(v, ind=0):
+    """JSON with one key per line, but lists of plain values kept on one line."""
+    pad, inner = " " * ind, " " * (ind + 1)
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = ['%s"%s": %s' % (inner, k, dumps(x, ind + 1)) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v):
+            return "[" + ", ".join(json.dumps(x) for x in v) + "]"
+        return "[\n" + ",\n".join(inner + dumps(x, ind + 1) for x in v) + "\n" + pad + "]"
+    return json.dumps(v)
+
+
+def write(path, doc):
+    full = os.path.join(HERE, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    text = dumps(doc)
+    json.loads(text)  # what is written must read back
+    with open(full, "w") as f:
+        f.write(text + "\n")
+
+
+# ---- prop templates -------------------------------------------------------------------------------
+
+def prop_templates():
+    t = {}
+    t["crate"] = obj("crate", tag="wood", components=[
+        mesh({"shape": "box", "size": [1.2, 1.2, 1.2]}, "#8a6a3c"), box_collider((1.2, 1.2, 1.2)),
+        nav_obstacle((1.2, 1.2, 1.2))], position=None)
+    t["crate"]["comment"] = "A wooden supply crate, 1.2 m, centred 0.6 m above its origin by its placement."
+    t["crate_stack"] = obj("crate_stack", children=[
+        obj("c0", template="levels/props/crate", position=(0, 0.6, 0)),
+        obj("c1", template="levels/props/crate", position=(1.25, 0.6, 0.1), rotation=(0, 12, 0)),
+        obj("c2", template="levels/props/crate", position=(0.6, 1.8, 0.05), rotation=(0, -8, 0))])
+    t["crate_stack"]["comment"] = "Three crates, two on the ground and one on top; origin on the ground."
+    t["rock"] = obj("rock", tag="blocker", components=[
+        mesh({"shape": "sphere", "radius": 0.5, "segments": 10, "rings": 6}, "#7b766e"),
+        box_collider((0.82, 0.82, 0.82)), nav_obstacle((0.9, 0.9, 0.9))])
+    t["rock"]["comment"] = "A boulder: a coarse sphere, scaled per placement; the origin is its middle."
+    t["wall"] = obj("wall", tag="blocker", components=[
+        mesh({"shape": "box", "size": [6, 2.2, 0.5]}, "#9c9080"), box_collider((6, 2.2, 0.5)),
+        nav_obstacle((6, 2.2, 0.5))])
+    t["wall"]["comment"] = "A ruined mud-brick wall, 6 m long and 2.2 m high; the origin is its middle."
+    t["sandbags"] = obj("sandbags", tag="blocker", children=[
+        obj("row0", components=[mesh({"shape": "capsule", "radius": 0.28, "height": 3.0}, "#a89468")],
+            position=(0, 0.28, 0), rotation=(0, 0, 90)),
+        obj("row1", components=[mesh({"shape": "capsule", "radius": 0.28, "height": 2.6}, "#9c8a60")],
+            position=(0.05, 0.76, 0), rotation=(0, 0, 90))],
+        components=[box_collider((3.0, 1.05, 0.6), (0, 0.52, 0)), nav_obstacle((3.0, 1.05, 0.6))])
+    t["sandbags"]["comment"] = "A low sandbag wall, 3 m long and 1 m high; origin on the ground."
+    t["tree_broadleaf"] = obj("tree_broadleaf", tag="wood", components=[
+        mesh({"shape": "cylinder", "radius": 0.35, "height": 6, "segments": 10}, "#5a4128"),
+        {"type": "CapsuleCollider", "radius": 0.35, "height": 6}, nav_obstacle((0.8, 6, 0.8))],
+        children=[obj("crown", tag="wood", position=(0, 4.4, 0), scale=(1, 0.8, 1), components=[
+            mesh({"shape": "sphere", "radius": 2.6, "segments": 12, "rings": 8}, "#3f6b2a"),
+            {"type": "SphereCollider", "radius": 2.3}])])
+    t["tree_broadleaf"]["comment"] = "A leafy tree; origin at the middle of its 6 m trunk (place it 3 m up)."
+    t["tree_pine"] = obj("tree_pine", tag="wood", components=[
+        mesh({"shape": "cylinder", "radius": 0.25, "height": 7, "segments": 8}, "#4a3624"),
+        {"type": "CapsuleCollider", "radius": 0.3, "height": 7}, nav_obstacle((0.7, 7, 0.7))],
+        children=[
+            obj("low", position=(0, 0.2, 0), scale=(1, 0.7, 1), components=[
+                mesh({"shape": "sphere", "radius": 2.0, "segments": 10, "rings": 6}, "#2f4f3a"),
+                {"type": "SphereCollider", "radius": 1.8}], tag="wood"),
+            obj("mid", position=(0, 1.8, 0), scale=(1, 0.7, 1), components=[
+                mesh({"shape": "sphere", "radius": 1.5, "segments": 10, "rings": 6}, "#35573f")]),
+            obj("top", position=(0, 3.2, 0), scale=(1, 0.8, 1), components=[
+                mesh({"shape": "sphere", "radius": 0.9, "segments": 8, "rings": 6}, "#3b5f45")])])
+    t["tree_pine"]["comment"] = "A pine; origin at the middle of its 7 m trunk (place it 3.5 m up)."
+    t["palm"] = obj("palm", tag="wood", components=[
+        mesh({"shape": "cylinder", "radius": 0.22, "height": 7, "segments": 8}, "#7a6040"),
+        {"type": "CapsuleCollider", "radius": 0.25, "height": 7}, nav_obstacle((0.6, 7, 0.6))],
+        children=[obj("leaves", position=(0, 3.6, 0), scale=(1, 0.3, 1), components=[
+            mesh({"shape": "sphere", "radius": 2.4, "segments": 10, "rings": 6}, "#4f7a32")])])
+    t["palm"]["comment"] = "A date palm; origin at the middle of its 7 m trunk (place it 3.5 m up)."
+
+    # The watch tower: four legs, a floor at TOWER_PLATFORM with a knee-high railing, a roof on posts.
+    P = TOWER_PLATFORM
+    legs = []
+    for i, (lx, lz) in enumerate(((-1.6, -1.6), (1.6, -1.6), (-1.6, 1.6), (1.6, 1.6))):
+        legs.append(obj("leg%d" % i, tag="wood", position=(lx, P / 2, lz), components=[
+            mesh({"shape": "box", "size": [0.35, P + 0.6, 0.35]}, "#6b5233"),
+            box_collider((0.35, P + 0.6, 0.35))]))
+        legs.append(obj("post%d" % i, tag="wood", position=(lx, P + 1.4, lz), components=[
+            mesh({"shape": "box", "size": [0.18, 2.6, 0.18]}, "#6b5233")]))
+    rails = []
+    for i, (pos, size) in enumerate((((0, P + 0.55, -1.75), (3.7, 0.8, 0.12)), ((0, P + 0.55, 1.75), (3.7, 0.8, 0.12)),
+                                     ((-1.75, P + 0.55, 0), (0.12, 0.8, 3.7)), ((1.75, P + 0.55, 0), (0.12, 0.8, 3.7)))):
+        rails.append(obj("rail%d" % i, tag="wood", position=pos, components=[
+            mesh({"shape": "box", "size": list(size)}, "#7d623e"), box_collider(size)]))
+    t["watch_tower"] = obj("watch_tower", children=legs + rails + [
+        obj("floor", tag="wood", position=(0, P - 0.15, 0), components=[
+            mesh({"shape": "box", "size": [3.9, 0.3, 3.9]}, "#7d623e"), box_collider((3.9, 0.3, 3.9))]),
+        obj("roof", tag="wood", position=(0, P + 2.75, 0), components=[
+            mesh({"shape": "box", "size": [4.4, 0.2, 4.4]}, "#5c4a30")]),
+        obj("ladder", position=(0, P / 2, -1.9), rotation=(-8, 0, 0), components=[
+            mesh({"shape": "box", "size": [0.8, P + 0.4, 0.08]}, "#5c4a30")]),
+        obj("base", components=[nav_obstacle((3.9, 2.0, 3.9))], position=(0, 1.0, 0))])
+    t["watch_tower"]["comment"] = ("A wooden watch tower; origin on the ground under its middle, its floor "
+                                   "%.1f m up with a knee-high railing." % P)
+    t["tower_post"] = obj("tower_post", children=[
+        obj("tower", template="levels/props/watch_tower"),
+        obj("guard", template="templates/tower_soldier", position=(0, P, 0))])
+    t["tower_post"]["comment"] = ("A watch tower with its guard on the floor: the fixed enemy a layout "
+                                  "places for a tower soldier. The guard leaves the tower object when it "
+                                  "is created and stands on the floor until the alarm.")
+    return t
+
+
+# ---- terrain variant templates --------------------------------------------------------------------
+
+def rgb(hexstr):
+    return [int(hexstr[i:i + 2], 16) / 255.0 for i in (1, 3, 5)]
+
+
+def variant_template(terrain, props):
+    v = terrain.v
+    flat = [h for row in terrain.grid for h in row]
+    # The walkable surface samples the same grid over the battlefield.
+    nav_heights = []
+    x0 = NAV_CENTER[0] - NAV_SIZE / 2
+    z0 = NAV_CENTER[1] - NAV_SIZE / 2
+    step = NAV_SIZE / (NAV_SAMPLES - 1)
+    for r in range(NAV_SAMPLES):
+        for c in range(NAV_SAMPLES):
+            nav_heights.append(r2(terrain.height(x0 + c * step, z0 + r * step)))
+    w = v["water"]
+    children = [
+        obj("settings", components=[dict({"type": "RenderSettings", "ambient_color": v["ambient"],
+                                          "sky_rotation": 0}, **v["sky"], **v["fog"])]),
+        obj("sun", rotation=v["sun"]["rotation"], components=[
+            {"type": "Light", "color": v["sun"]["color"], "intensity": v["sun"]["intensity"], "shadows": False}]),
+        obj("ground", tag=v["ground_tag"], components=[
+            mesh({"shape": "terrain", "size": [SIZE, 0, SIZE], "heights": terrain.grid, "uv_scale": [40, 40]},
+                 v["ground_color"], cast_shadows=False)],
+            children=[
+                obj("collider", tag=v["ground_tag"], position=(-SIZE / 2, 0, -SIZE / 2), components=[
+                    {"type": "HeightFieldCollider", "heights": flat, "samples_x": SAMPLES, "samples_z": SAMPLES,
+                     "spacing": [SPACING, SPACING], "friction": 0.8}]),
+                obj("walkable", position=(NAV_CENTER[0], 0, NAV_CENTER[1]), components=[
+                    {"type": "NavSurface", "kind": "heightfield", "size": [NAV_SIZE, 1, NAV_SIZE],
+                     "columns": NAV_SAMPLES, "heights": nav_heights}])]),
+        obj("horizon", position=(0, -6, 0), components=[
+            mesh({"shape": "plane", "size": [2400, 0, 2400], "resolution": 4}, v["far_color"], cast_shadows=False)]),
+        obj("water", tag="water", position=(w["center"][0], w["level"], w["center"][1]), components=[
+            mesh({"shape": "water", "size": [w["radius"] * 2.2, 0, w["radius"] * 2.2], "resolution": 24,
+                  "waves": {"amplitude": 0.06 if terrain.name == "snow" else 0.12, "wavelength": 6, "speed": 1.2}},
+                 w["color"], receive_shadows=False),
+            box_collider((w["radius"] * 1.9, 0.2, w["radius"] * 1.9), (0, -0.1, 0))]),
+    ]
+    scenery = []
+    for i, p in enumerate(props):
+        scenery.append(prop_entry("%s_%02d" % (p.kind, i), p))
+    children.append(obj("scenery", children=scenery))
+    doc = obj("terrain_" + terrain.name, children=children)
+    doc["comment"] = ("Terrain variant %d (%s): the height grid drawn, hit by bullets (tagged \"%s\") and "
+                      "walked on; water, scenery, watch towers, sky, fog and the sun. Made by "
+                      "levels/make_levels.py." % (v["env_no"], terrain.name, v["ground_tag"]))
+    return doc
+
+
+def prop_entry(name, p):
+    """The scene entry of a prop, standing on the ground at (x, y0, z)."""
+    offsets = {"crate_stack": 0.0, "rock": 0.3 * p.scale, "wall": 1.0, "sandbags": 0.0, "tree_broadleaf": 3.0,
+               "tree_pine": 3.5, "palm": 3.5, "watch_tower": 0.0, "crate": 0.6}
+    y = p.y0 + offsets[p.kind]
+    scale = None
+    if p.kind == "rock":
+        scale = (p.scale * 1.3, p.scale * 0.8, p.scale)
+    elif p.scale != 1.0:
+        scale = (p.scale, p.scale, p.scale)
+    return obj(name, template="levels/props/" + p.kind, position=(p.x, y, p.z), rotation=(0, p.yaw, 0), scale=scale)
+
+
+def prop_shape(kind, scale):
+    """Radius and height of the sight-check cylinder of a prop."""
+    return {"crate_stack": (1.6, 2.5), "rock": (0.75 * scale, 0.75 * scale), "wall": (3.1, 2.2),
+            "sandbags": (1.6, 1.1), "tree_broadleaf": (2.7, 7.5), "tree_pine": (2.1, 7.2), "palm": (2.4, 7.5),
+            "watch_tower": (2.8, TOWER_PLATFORM + 2.9), "crate": (0.9, 1.2)}[kind]
+
+
+def make_prop(terrain, kind, x, z, yaw, scale=1.0):
+    r, h = prop_shape(kind, scale)
+    # Sunk a little into slopes so nothing floats.
+    y0 = min(terrain.height(x + dx, z + dz) for dx, dz in ((0, 0), (r, 0), (-r, 0), (0, r), (0, -r))) - 0.1
+    return Prop(kind, x, z, y0, r, h + 0.1, yaw, scale)
+
+
+# ---- layouts --------------------------------------------------------------------------------------
+
+class Layout:
+    def __init__(self, index, variant, vantage_x, heading, n_points, distances, waves, wave_bound,
+                 elements, helis=0, humvees=0, tanks=0, seed=0):
+        self.index, self.variant, self.vantage_x, self.heading = index, variant, vantage_x, heading
+        self.n_points, self.distances = n_points, distances
+        self.waves, self.wave_bound, self.elements = waves, wave_bound, elements
+        self.helis, self.humvees, self.tanks = helis, humvees, tanks
+        self.seed = seed
+
+
+# Index 0 is the weapon trial; 1..10 the campaign. elements: 0 a patrolling soldier, 1 a watch tower
+# with its guard. Levels 1 to 5 are what the test bot plays in a row; level 3 has no fixed enemies, so
+# its first wave (spawned alarmed) comes at once.
+LAYOUTS = [
+    Layout(0, "desert", 0.0, 0.0, 4, (70, 140), waves=3, wave_bound=3, elements=[], seed=10),
+    Layout(1, "desert", -60.0, 8.0, 3, (65, 120), waves=2, wave_bound=3, elements=[0, 0], seed=11),
+    Layout(2, "forest", 40.0, -6.0, 4, (70, 140), waves=2, wave_bound=4, elements=[0, 1], seed=12),
+    Layout(3, "snow", 0.0, 4.0, 4, (70, 150), waves=3, wave_bound=4, elements=[], seed=13),
+    Layout(4, "desert", 70.0, -10.0, 4, (75, 160), waves=3, wave_bound=5, elements=[1, 1], seed=14),
+    Layout(5, "forest", -50.0, 10.0, 5, (80, 170), waves=3, wave_bound=6, elements=[0, 0, 1], seed=15),
+    Layout(6, "snow", 60.0, -8.0, 5, (80, 180), waves=4, wave_bound=6, elements=[0, 1], humvees=1, seed=16),
+    Layout(7, "desert", 0.0, 0.0, 6, (90, 190), waves=4, wave_bound=7, elements=[0, 0, 1, 1], humvees=1, seed=17),
+    Layout(8, "forest", 20.0, 4.0, 6, (90, 195), waves=4, wave_bound=8, elements=[0, 1, 1], helis=1,
+           humvees=1, seed=18),
+    Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=5, wave_bound=8, elements=[0, 0, 0, 1], helis=1,
+           humvees=2, seed=19),
+    Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=10, elements=[0, 0, 1, 1, 1], helis=2,
+           humvees=2, seed=20),
+]
+
+PLAYER_Z = -163.0
+
+
+class PlacedLayout:
+    """Where everything of one layout is, in the variant's coordinates."""
+
+    def __init__(self, lay, terrain):
+        self.lay, self.terrain = lay, terrain
+        px = lay.vantage_x
+        self.player = (px, terrain.height(px, PLAYER_Z), PLAYER_Z)
+        self.eye = (px, self.player[1] + PLAYER_EYE, PLAYER_Z)
+        self.points, self.patrols, self.attacks, self.covers = [], [], [], []
+
+
+def heading_vector(deg):
+    return math.sin(math.radians(deg)), math.cos(math.radians(deg))
+
+
+def sight_targets(terrain, x, z, tower=False):
+    base = terrain.height(x, z) + (TOWER_PLATFORM if tower else 0.0)
+    return [(x, base + SOLDIER_HEAD, z), (x, base + SOLDIER_CHEST, z)]
+
+
+def good_ground(terrain, x, z, props, near_props=4.0):
+    if terrain.in_water(x, z, 6.0):
+        return False
+    if terrain.roughness(x, z, 2.5) > 1.2:
+        return False
+    if abs(x) > 165 or z > 130 or z < -120:
+        return False
+    return all(math.hypot(x - p.x, z - p.z) > p.r + near_props for p in props)
+
+
+def visible(terrain, props, eye, x, z, tower=False):
+    return all(clear_sight(terrain, props, eye, t) for t in sight_targets(terrain, x, z, tower))
+
+
+def place_layout(lay, terrain, props):
+    """Start points fanned out in front of the player, each with a patrol route and an attack spot."""
+    pl = PlacedLayout(lay, terrain)
+    rnd = random.Random(lay.seed)
+    eye = pl.eye
+    towers_possible = 1 in lay.elements
+    n = lay.n_points
+    dmin, dmax = lay.distances
+    for k in range(n):
+        for attempt in range(400):
+            spread = 56.0
+            ang = lay.heading + (-spread / 2 + spread * (k + rnd.uniform(0.15, 0.85)) / n)
+            dist = rnd.uniform(dmin, dmax)
+            hx, hz = heading_vector(ang)
+            x, z = pl.player[0] + hx * dist, pl.player[2] + hz * dist
+            if not good_ground(terrain, x, z, props, near_props=6.0):
+                continue
+            if any(math.hypot(x - q[0], z - q[2]) < 14.0 for q in pl.points):
+                continue
+            if not visible(terrain, props, eye, x, z):
+                continue
+            if towers_possible and not visible(terrain, props, eye, x, z, tower=True):
+                continue
+            # Attack spot: a few steps toward the player and aside, with cover beside it.
+            to_player = math.atan2(pl.player[0] - x, pl.player[2] - z)
+            adv = rnd.uniform(5.0, 9.0)
+            side = rnd.choice((-1.0, 1.0)) * rnd.uniform(2.0, 5.0)
+            ax = x + math.sin(to_player) * adv + math.cos(to_player) * side
+            az = z + math.cos(to_player) * adv - math.sin(to_player) * side
+            if not good_ground(terrain, ax, az, props) or not visible(terrain, props, eye, ax, az):
+                continue
+            cover_side = 1.0 if side > 0 else -1.0
+            cx = ax + math.cos(to_player) * 1.9 * cover_side
+            cz = az - math.sin(to_player) * 1.9 * cover_side
+            cover = make_prop(terrain, rnd.choice(("sandbags", "crate_stack", "rock")), cx, cz,
+                              math.degrees(to_player) + 90.0, scale=rnd.uniform(1.6, 2.2))
+            others = props + pl.covers + [cover]
+            if not visible(terrain, others, eye, ax, az) or not visible(terrain, others, eye, x, z):
+                continue
+            route = []
+            ok = True
+            for j in range(3):
+                a = rnd.uniform(0, 2 * math.pi)
+                rr = rnd.uniform(5.0, 9.0)
+                rx, rz = x + math.cos(a) * rr, z + math.sin(a) * rr
+                if not good_ground(terrain, rx, rz, others, near_props=1.5) or not visible(terrain, others, eye, rx, rz):
+                    ok = False
+                    break
+                route.append((rx, terrain.height(rx, rz), rz))
+            if not ok:
+                continue
+            pl.points.append((x, terrain.height(x, z), z))
+            pl.attacks.append((ax, terrain.height(ax, az), az))
+            pl.patrols.append(route)
+            pl.covers.append(cover)
+            break
+        else:
+            sys.exit("level %d: could not place enemy start point %d on %s" % (lay.index, k, terrain.name))
+    for q in pl.points + pl.attacks:
+        d = math.hypot(q[0] - pl.player[0], q[2] - pl.player[2])
+        if not 55.0 <= d <= 210.0:
+            sys.exit("level %d: a soldier spot is %.0f m from the player" % (lay.index, d))
+    return pl
+
+
+def look_limits(pl):
+    yaws = [math.degrees(math.atan2(q[0] - pl.player[0], q[2] - pl.player[2])) for q in pl.points + pl.attacks]
+    start = sum(yaws) / len(yaws)
+    spread = max(abs(y - start) for y in yaws) + 25.0
+    return start, spread
+
+
+def layout_template(pl):
+    lay, t = pl.lay, pl.terrain
+    start_yaw, spread = look_limits(pl)
+    px, py, pz = pl.player
+    rel = lambda p: (p[0], p[1], p[2])
+    starts = [obj("p%d" % i, position=rel(p)) for i, p in enumerate(pl.points)]
+    patrol_points, patrol_lists = [], []
+    for i, route in enumerate(pl.patrols):
+        names = []
+        for j, q in enumerate(route):
+            nm = "w%d_%d" % (i, j)
+            names.append("registries/wander/points/" + nm)
+            patrol_points.append(obj(nm, position=rel(q)))
+        patrol_lists.append(obj("route%d" % i, components=[{"type": "class_of_trans", "trasn": names}]))
+    attack_points = [obj("a%d" % i, position=rel(q), components=[
+        {"type": "target_properties", "is_blocker": True, "is_pillar": False}]) for i, q in enumerate(pl.attacks)]
+    attack_lists = [obj("spot%d" % i, components=[
+        {"type": "class_of_trans", "trasn": ["registries/firing/points/a%d" % i]}]) for i in range(len(pl.attacks))]
+    active_lists = [obj("spot%d" % i, components=[
+        {"type": "class_of_trans", "trasn": ["registries/firing/points/a%d" % i]}]) for i in range(len(pl.attacks))]
+
+    wander_all = ["registries/wander/points/" + e["name"] for e in patrol_points]
+    registries = obj("registries", children=[
+        obj("wander", tag="dest_wand", components=[
+            {"type": "position_distributor", "wandering_pos": wander_all},
+            {"type": "array_class_of_trans",
+             "class_of_trans_array": ["registries/wander/lists/" + e["name"] for e in patrol_lists]}],
+            children=[obj("points", children=patrol_points), obj("lists", children=patrol_lists)]),
+        obj("firing", tag="dest_pos", components=[
+            {"type": "dest_positions", "dest_pos": ["registries/firing/points/" + e["name"] for e in attack_points],
+             "array_class_of_trans": ["registries/firing/lists/" + e["name"] for e in attack_lists]}],
+            children=[obj("points", children=attack_points), obj("lists", children=attack_lists)]),
+        obj("active", tag="dest_pos_active", components=[
+            {"type": "dest_positions",
+             "array_class_of_trans": ["registries/active/lists/" + e["name"] for e in active_lists]}],
+            children=[obj("lists", children=active_lists)]),
+    ])
+
+    # Vehicle routes: humvees drive in from the far side of the basin, helicopters come over the
+    # northern hills, boats (heavy targets) start on the water.
+    hx, hz = heading_vector(start_yaw)
+    far = [(px + hx * 230 + hz * s, pz + hz * 230 - hx * s) for s in (-60.0, 60.0)]
+    near = [(px + hx * 120 + hz * s, pz + hz * 120 - hx * s) for s in (-30.0, 30.0)]
+    w = t.v["water"]
+    vehicles = obj("vehicle_routes", children=[
+        obj("humvee_spawn", tag="humvee_spawn_pos", components=[
+            {"type": "class_of_trans", "trasn": ["vehicle_routes/humvee_spawn/s%d" % i for i in range(2)]}],
+            children=[obj("s%d" % i, position=(x, t.height(x, z) + 0.2, z)) for i, (x, z) in enumerate(far)]),
+        obj("humvee_end", tag="humvee_end_pos", components=[
+            {"type": "class_of_trans", "trasn": ["vehicle_routes/humvee_end/e%d" % i for i in range(2)]}],
+            children=[obj("e%d" % i, position=(x, t.height(x, z) + 0.2, z)) for i, (x, z) in enumerate(near)]),
+        obj("heli_spawn", tag="heli_spawn_pos", components=[
+            {"type": "class_of_trans", "trasn": ["vehicle_routes/heli_spawn/h%d" % i for i in range(2)]}],
+            children=[obj("h%d" % i, position=(x, t.height(x, z) + 45.0, z)) for i, (x, z) in enumerate(far)]),
+        obj("tank_spawn", tag="tank_spawn_pos", components=[
+            {"type": "class_of_trans", "trasn": ["vehicle_routes/tank_spawn/t0"]}],
+            children=[obj("t0", position=(w["center"][0] - w["radius"] * 0.5, w["level"], w["center"][1]))]),
+        obj("tank_end", tag="tank_end_pos", components=[
+            {"type": "class_of_trans", "trasn": ["vehicle_routes/tank_end/t0"]}],
+            children=[obj("t0", position=(w["center"][0] + w["radius"] * 0.5, w["level"], w["center"][1]))]),
+    ])
+
+    nest = []
+    for i, (dx, dz, yaw) in enumerate(((-2.4, 0.6, 75.0), (2.4, 0.6, -75.0), (0.0, -2.2, 0.0))):
+        ax, az = math.cos(math.radians(start_yaw)), -math.sin(math.radians(start_yaw))
+        fx, fz = heading_vector(start_yaw)
+        x = px + ax * dx + fx * dz
+        z = pz + az * dx + fz * dz
+        nest.append(obj("sandbags%d" % i, template="levels/props/sandbags",
+                        position=(x, t.height(x, z) - 0.05, z), rotation=(0, start_yaw + yaw, 0)))
+    covers = [prop_entry("cover%d" % i, c) for i, c in enumerate(pl.covers)]
+
+    comp = {
+        "type": "array_start_pos",
+        "env_no": t.v["env_no"],
+        "array_enemy_pos": ["start_points/" + e["name"] for e in starts],
+        "level_elements": lay.elements,
+        "player_start_pos": "player_start",
+        "rot_x_limits": vec(start_yaw + spread, start_yaw - spread, start_yaw),
+        "rot_y_limits": [20, -35, 0],
+        "should_not_fog": False,
+        "is_static": True,
+        "speed_of_bird": [3.5, 5],
+        "speed_of_chasing": 4,
+        "total_time": 0,
+    }
+    doc = obj("level_%02d" % lay.index, tag="env", components=[comp], children=[
+        obj("player_start", position=pl.player, rotation=(0, start_yaw, 0)),
+        obj("start_points", children=starts),
+        registries,
+        vehicles,
+        obj("nest", children=nest),
+        obj("cover", children=covers),
+    ])
+    what = "the weapon trial" if lay.index == 0 else "level %d" % lay.index
+    doc["comment"] = ("Layout of %s on terrain variant %d (%s): the player's nest, %d enemy start points "
+                      "(%d to %d m away) with their patrol routes and attack spots behind cover, vehicle "
+                      "routes. Made by levels/make_levels.py." % (
+                          what, t.v["env_no"], t.name, len(pl.points),
+                          min(math.dist(pl.player, q) for q in pl.points + pl.attacks),
+                          max(math.dist(pl.player, q) for q in pl.points + pl.attacks)))
+    return doc
+
+
+# ---- scenery of each variant ----------------------------------------------------------------------
+
+def scatter_props(terrain, vantages):
+    """Scenery kept out of the fields of fire: nothing stands between any vantage and the basin."""
+    rnd = random.Random(terrain.v["seed"] + 7)
+    kinds = {"desert": [("rock", 26), ("palm", 10), ("wall", 8), ("crate_stack", 5)],
+             "forest": [("tree_broadleaf", 60), ("rock", 16), ("wall", 3), ("crate_stack", 3)],
+             "snow": [("tree_pine", 55), ("rock", 20), ("crate_stack", 3)]}[terrain.name]
+    props = []
+    # Two watch towers stand on the basin's flanks in every variant.
+    for tx, tz in ((-150.0, 40.0), (150.0, -20.0)):
+        props.append(make_prop(terrain, "watch_tower", tx, tz, rnd.uniform(0, 90)))
+    w = terrain.v["water"]
+    for kind, count in kinds:
+        placed = 0
+        for _ in range(count * 40):
+            if placed == count:
+                break
+            if kind == "palm" and rnd.random() < 0.7:
+                a, r = rnd.uniform(0, 2 * math.pi), rnd.uniform(w["radius"] + 3, w["radius"] + 14)
+                x, z = w["center"][0] + math.cos(a) * r, w["center"][1] + math.sin(a) * r
+            else:
+                x, z = rnd.uniform(-300, 300), rnd.uniform(-260, 300)
+            if terrain.in_water(x, z, 3.0):
+                continue
+            # Keep the fields of fire open: no scenery in the wedge in front of any vantage point.
+            blocked = False
+            for vx in vantages:
+                dx, dz = x - vx, z - PLAYER_Z
+                d = math.hypot(dx, dz)
+                ang = abs(math.degrees(math.atan2(dx, dz)))
+                if d < 240 and ang < 55:
+                    blocked = True
+                if d < 12:
+                    blocked = True
+            if blocked:
+                continue
+            scale = rnd.uniform(1.5, 3.5) if kind == "rock" else rnd.uniform(0.85, 1.2)
+            p = make_prop(terrain, kind, x, z, rnd.uniform(0, 360), scale)
+            if any(math.hypot(p.x - q.x, p.z - q.z) < p.r + q.r + 1.0 for q in props):
+                continue
+            props.append(p)
+            placed += 1
+    return props
+
+
+def main():
+    for name, doc in prop_templates().items():
+        write("props/%s.json" % name, doc)
+    for name in VARIANTS:
+        terrain = Terrain(name)
+        lays = [l for l in LAYOUTS if l.variant == name]
+        props = scatter_props(terrain, sorted({l.vantage_x for l in LAYOUTS}))
+        write("terrain_%s.json" % name, variant_template(terrain, props))
+        for lay in lays:
+            pl = place_layout(lay, terrain, props)
+            write("level_%02d.json" % lay.index, layout_template(pl))
+            dists = [math.dist(pl.player, q) for q in pl.points]
+            print("level %2d on %-6s: %d start points, %3.0f-%3.0f m, elements %s" % (
+                lay.index, name, len(pl.points), min(dists), max(dists), lay.elements))
+    tables = {
+        "number_of_waves": [l.waves for l in LAYOUTS],
+        "max_number_of_waves": [l.wave_bound for l in LAYOUTS],
+        "number_of_helis": [l.helis for l in LAYOUTS],
+        "number_of_humvees": [l.humvees for l in LAYOUTS],
+        "number_of_tank": [l.tanks for l in LAYOUTS],
+    }
+    write("spawner_tables.json", {"comment": "The enemy spawner's per-level tables (index 0: the weapon "
+                                             "trial), copied into scenes/assult_scene.json.", **tables})
+    print(json.dumps(tables))
+
+
+if __name__ == "__main__":
+    main()
