@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "apps/cli.h"
 #include "apps/game_session.h"
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (opt.dump_prefs) {
-    std::cout << store->dump_json() << std::endl;
+    // One line, so scripts can take the last line of the output as the store.
+    std::cout << nlohmann::json::parse(store->dump_json()).dump() << std::endl;
     return 0;
   }
   eng::set_prefs(std::move(store));

@@ -11,7 +11,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libopenal-dev libstb-dev nlohmann-json3-dev libpugixml-dev libfribidi-dev libglm-dev
   libgtest-dev libbenchmark-dev libvorbis-dev
-  xvfb xauth
+  xvfb xauth xdotool
 )
 
 missing=()

@@ -32,7 +32,8 @@ NAV_SAMPLES = 73      # 5 m between samples
 PLAYER_EYE = 1.7      # camera height above the player's feet
 SOLDIER_HEAD = 1.65   # head centre above a soldier's feet
 SOLDIER_CHEST = 1.3
-TOWER_PLATFORM = 9.0  # top of a watch tower's floor above its base
+TOWER_PLATFORM = 9.0  # top of a scenery watch tower's floor above its base
+GUARD_PLATFORM = 6.2  # where the guard of templates/watch_tower stands (a fixed enemy)
 
 LAYER_DEFAULT = 0
 
@@ -123,11 +124,11 @@ VARIANTS = {
     "snow": {
         "env_no": 2,
         "ground_tag": "ground",
-        "ground_color": "#e6ebef",
+        "ground_color": "#dfe5ea",
         "far_color": "#cfd8e0",
         "sky": {"sky_top": [0.42, 0.52, 0.66], "sky_horizon": [0.82, 0.85, 0.88], "sky_bottom": [0.7, 0.72, 0.75]},
-        "ambient": [0.6, 0.63, 0.68],
-        "fog": {"fog": True, "fog_color": [0.83, 0.86, 0.9], "fog_density": 0.0035},
+        "ambient": [0.52, 0.56, 0.62],
+        "fog": {"fog": True, "fog_color": [0.8, 0.84, 0.89], "fog_density": 0.0027},
         "sun": {"rotation": [28, 140, 0], "color": [0.92, 0.95, 1.0], "intensity": 0.9},
         "water": {"center": (110.0, 95.0), "radius": 26.0, "depth": 3.0, "level": -1.2, "color": [0.55, 0.68, 0.78, 0.9]},
         "seed": 303,
@@ -366,12 +367,6 @@ def prop_templates():
         obj("base", components=[nav_obstacle((3.9, 2.0, 3.9))], position=(0, 1.0, 0))])
     t["watch_tower"]["comment"] = ("A wooden watch tower; origin on the ground under its middle, its floor "
                                    "%.1f m up with a knee-high railing." % P)
-    t["tower_post"] = obj("tower_post", children=[
-        obj("tower", template="levels/props/watch_tower"),
-        obj("guard", template="templates/tower_soldier", position=(0, P, 0))])
-    t["tower_post"]["comment"] = ("A watch tower with its guard on the floor: the fixed enemy a layout "
-                                  "places for a tower soldier. The guard leaves the tower object when it "
-                                  "is created and stands on the floor until the alarm.")
     return t
 
 
@@ -505,7 +500,7 @@ def heading_vector(deg):
 
 
 def sight_targets(terrain, x, z, tower=False):
-    base = terrain.height(x, z) + (TOWER_PLATFORM if tower else 0.0)
+    base = terrain.height(x, z) + (GUARD_PLATFORM if tower else 0.0)
     return [(x, base + SOLDIER_HEAD, z), (x, base + SOLDIER_CHEST, z)]
 
 

@@ -27,7 +27,7 @@ bool object_wanted(const btCollisionObject* o, uint32_t mask, QueryTriggers trig
 
 // Nearest-hit rays are cast in stretches that grow fourfold: Bullet walks its tree along the whole
 // segment whatever it has hit, and most rays of a game hit something in the first stretch.
-constexpr float kFirstStretch = 100.f;
+constexpr float kFirstStretch = 25.f;
 constexpr float kStretchGrowth = 4.f;
 constexpr float kStretchOverlap = 1e-3f;
 

@@ -11,4 +11,5 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/enemy_weapon_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/array_start_pos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_spawner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/soldier_outfit.cpp
 )

@@ -21,7 +21,11 @@ void clip_size_manager::start() {
 }
 
 void clip_size_manager::set_bullet_active(int numbers) {
-  if (numbers < last_time_bullets) player_links::show(fired_bullet_anim, true);
+  if (numbers < last_time_bullets && fired_bullet_anim) {
+    // Shown afresh each time, so that its effect plays again for every round fired.
+    fired_bullet_anim->set_active(false);
+    fired_bullet_anim->set_active(true);
+  }
   for (size_t i = 1; i < bullets.size(); ++i) player_links::show(bullets[i], numbers >= static_cast<int>(i));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/prefs_store.h"
 #include "game/audio/GameManager1.h"
+#include "game/player/player_damage_controller.h"
 #include "game/session/GameManager.h"
 #include "game/session/game_data.h"
 #include "game/ui/level_exit.h"
@@ -108,7 +109,7 @@ void InGameGUI::awake() {
   player_health = 100;
   Mode = kModePlaying;
   player = world().find_with_tag("Player");
-  if (player) damage_controller_script = player->find_component("player_damage_controller");
+  if (player) damage_controller_script = player->get_component<player_damage_controller>();
   eng::Input& input = eng::Input::of(world());
   input.set_keep_awake(true);
   input.set_auto_rotation(true);

@@ -14,6 +14,8 @@
 
 namespace game {
 
+class player_damage_controller;
+
 class InGameGUI : public eng::Component {
   ENGINE_COMPONENT(InGameGUI)
  public:
@@ -66,7 +68,7 @@ class InGameGUI : public eng::Component {
   int rocket_remaining = 0;  // scene value
   bool can_fire = false;     // true from 0.3 s after the start button
   eng::Ref<eng::Object> player;
-  eng::Ref<eng::Component> damage_controller_script;  // the player's health component
+  eng::Ref<player_damage_controller> damage_controller_script;  // the player's health component
   eng::Ref<eng::Object> store_controller;  // the object tagged "store_item_controller"
   eng::Ref<eng::Object> ads_obj;
 

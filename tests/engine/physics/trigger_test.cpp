@@ -83,5 +83,33 @@ TEST_F(PhysicsTest, AFreshColliderIsNotSweptFromWhereItWasCreated) {
   EXPECT_EQ(zone_events->count("trigger_enter"), 0);
 }
 
+// Switches off whatever enters it, from inside the callback.
+class Catcher : public eng::Component {
+  ENGINE_COMPONENT(Catcher)
+ public:
+  void on_trigger_enter(eng::Object& other) override { other.set_active(false); }
+};
+ENGINE_REGISTER(Catcher)
+
+TEST_F(PhysicsTest, WhatACallbackSwitchesOffHearsNoMore) {
+  // Built first, so within each pair the zone's side hears first.
+  eng::Object& zone = sphere("zone", {0, 0, 0}, 1.f, true);
+  zone.add_component<Catcher>();
+  auto* zone_events = zone.add_component<Events>();
+  std::vector<Events*> bullet_events;
+  for (int i = 0; i < 3; ++i) {
+    eng::Object& bullet = sphere("bullet", {-3.f, 0.1f * i, 0}, 0.05f);
+    bullet.add_component<Mover>()->velocity = {50, 0, 0};
+    bullet_events.push_back(bullet.add_component<Events>());
+  }
+  w.run_frames(10, 0.02f);
+  // The zone hears each bullet arrive; the bullets hear nothing, switched off before their turn,
+  // and their pairs end without exits.
+  EXPECT_EQ(zone_events->count("trigger_enter", "bullet"), 3);
+  EXPECT_EQ(zone_events->count("trigger_exit"), 0);
+  for (Events* e : bullet_events) EXPECT_EQ(e->entries.size(), 0u);
+  EXPECT_EQ(physics().stats().touching_pairs, 0u);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -127,6 +127,13 @@ class LevelStart : public SessionFixture {
     o.set_active(true);
     return *s;
   }
+  // Which of the layout's start points an object stands on; -1 for none.
+  int slot_of(const eng::Object& o) const {
+    eng::Object* layout = w.find_with_tag("env");
+    for (int i = 0; i < 3; ++i)
+      if (glm::distance(layout->find("p" + std::to_string(i))->position(), o.position()) < 1e-3f) return i;
+    return -1;
+  }
   std::vector<std::shared_ptr<const eng::Template>> five_levels(int env_no = 2, bool is_static = false,
                                                                 std::vector<int> elements = {}) {
     std::vector<std::shared_ptr<const eng::Template>> v;
@@ -179,11 +186,10 @@ TEST_F(LevelStart, FixedEnemiesFillConsecutiveStartPointsFromARandomSlot) {
   EXPECT_EQ(log.count("see your input regarding generation of the enemies"), 2);
   std::vector<eng::Object*> enemies = w.find_all_with_tag("enemy_soldier");
   ASSERT_EQ(enemies.size(), 3u);
-  int d = static_cast<int>(std::lround(enemies[0]->position().x / 10.f));
+  int d = slot_of(*enemies[0]);
   ASSERT_GE(d, 0);
-  ASSERT_LT(d, 3);
   // Bad entries do not move the slot: the three enemies take d, d + 1 and d + 2, wrapping.
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(enemies[k]->position().x, 10.f * static_cast<float>((d + k) % 3), 1e-4) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(slot_of(*enemies[k]), (d + k) % 3) << k;
   EXPECT_EQ(enemies[0]->name(), "rifleman");
   EXPECT_EQ(enemies[1]->name(), "gunner");
   EXPECT_EQ(enemies[0]->get_component<start_probe>()->got, std::vector<std::string>{"my_spawn_id " + std::to_string(d)});
@@ -198,7 +204,7 @@ TEST_F(LevelStart, TheStartSlotIsDrawnFromEveryStartPoint) {
     eng::Random::seed(seed);
     game::GameManager::level_no = 1;
     make_starter(five_levels(0, false, {1}));
-    slots.insert(static_cast<int>(std::lround(w.find_with_tag("enemy_soldier")->position().x / 10.f)));
+    slots.insert(slot_of(*w.find_with_tag("enemy_soldier")));
   }
   EXPECT_EQ(slots, (std::set<int>{0, 1, 2}));
 }

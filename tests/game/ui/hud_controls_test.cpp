@@ -1,3 +1,4 @@
+#include "game/player/store_item_controller.h"
 #include "game/ui/show_values.h"
 #include "hud_fixture.h"
 
@@ -66,8 +67,10 @@ TEST_F(HudControls, AirStrikeHidesTheButtonsUntilTheJetsAreDone) {
   child("ingame_penel/air_strike_button").get_component<eng::ui::Button>()->click();
   EXPECT_EQ(consumables->got, std::vector<std::string>{"bombard_enemies"});
   EXPECT_TRUE(support_buttons_hidden());
+  game::store_item_controller::can_fire_air = true;  // the strike the consumables started
   hud->send_message("end_air_strike_effect");
   EXPECT_TRUE(support_buttons_shown());
+  EXPECT_FALSE(game::store_item_controller::can_fire_air);
 }
 
 TEST_F(HudControls, ShopButtonsOpenTheirItems) {

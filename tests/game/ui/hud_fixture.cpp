@@ -1,6 +1,9 @@
 #include "hud_fixture.h"
 
 #include "game/audio/GameManager1.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/player/Gun.h"
+#include "game/player/store_item_controller.h"
 #include "game/session/HUDFPS.h"
 
 namespace ui_test {
@@ -33,6 +36,9 @@ void reset_session_state() {
   game::GameManager1::sound_volume = 0;
   game::HUDFPS::frame_rates = 0;
   game::HUDFPS::frame_counter = 0;
+  game::Gun::head_shot_count = 0;
+  game::enemy_spawner::max_rockets = 0;
+  game::store_item_controller::can_fire_air = false;
 }
 
 void HudFixture::SetUp() {

@@ -1,5 +1,8 @@
 #include "engine/audio/audio.h"
 #include "game/audio/ingame_music.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/player/Gun.h"
+#include "game/player/player_damage_controller.h"
 #include "game/session/HUDFPS.h"
 #include "hud_fixture.h"
 
@@ -7,6 +10,7 @@ namespace ui_test {
 namespace {
 
 class HudPanels : public HudFixture {};
+
 
 TEST_F(HudPanels, ThePackagedDisplayWiresEveryPanelLabelAndButtonOfTheLevel) {
   make_hud();
@@ -53,8 +57,9 @@ TEST_F(HudPanels, CreationShowsTheSupportButtonsOnlyInCampaignLevels) {
 TEST_F(HudPanels, FirstFrameFillsTheLabelsFromTheStoreAndTheSession) {
   eng::prefs().SetInt("rocket_count", 4);
   eng::prefs().SetInt("saved_missiles", 2);
-  game::GameManager::soldier_killed = 0;
+  game::enemy_spawner::max_rockets = 5;
   make_hud();
+  EXPECT_EQ(gui->total_level_rockets, 5);
   EXPECT_EQ(label("ingame_penel/rocket_count_left/rocket_count"), "4");
   EXPECT_EQ(label("ingame_penel/enemies_killed_count"), "0");
   EXPECT_EQ(label("ingame_penel/health_value"), "100");
@@ -70,6 +75,7 @@ TEST_F(HudPanels, AWinShowsTheSuccessPanelWithTheRewardAndEndsTheDisplayASecondL
   make_hud();  // its first frame starts the level's counters from zero
   game::GameManager::soldier_killed = 10;
   game::GameManager::humvee_destroyed = 1;
+  game::Gun::head_shot_count = 2;
   gui->update_soldier_killed();
   gui->game_is_ended(true);
 
@@ -79,10 +85,11 @@ TEST_F(HudPanels, AWinShowsTheSuccessPanelWithTheRewardAndEndsTheDisplayASecondL
   EXPECT_FALSE(shown("ingame_penel"));
   EXPECT_FALSE(shown("pause_panel"));
   int paid = eng::prefs().GetInt("total_coins") - 40;
-  EXPECT_TRUE(paid == 70 || paid == 90 || paid == 110) << paid;  // (5 + 10 r) x 2, no head shots
+  EXPECT_TRUE(paid == 80 || paid == 100 || paid == 120) << paid;  // (5 + 10 r) x 2 + 2 x 5
   EXPECT_EQ(gui->total_coins, paid);
   EXPECT_EQ(label("level_success_panel/game_end_total_coins"), std::to_string(paid));
   EXPECT_EQ(label("level_success_panel/game_end_enimies_killed_count"), "10");
+  EXPECT_EQ(label("level_success_panel/game_end_headshot_count"), "2");
   EXPECT_EQ(eng::prefs().GetInt("levels_unlocked"), 4);
 
   w.run_frames(49, 0.02f);
@@ -170,6 +177,15 @@ TEST_F(HudPanels, HealthBarAndNumberFollowTheDamageTotal) {
     EXPECT_FLOAT_EQ(gui->health_img->fill_amount, c.fill);
     EXPECT_EQ(gui->player_health, 100 - c.damage);
   }
+}
+
+TEST_F(HudPanels, HealthIsMeasuredAgainstThePlayersOwnMaximum) {
+  player->object().add_component<game::player_damage_controller>()->health = 200;
+  make_hud();
+  EXPECT_EQ(label("ingame_penel/health_value"), "200");
+  gui->health_changes(50);
+  EXPECT_EQ(label("ingame_penel/health_value"), "150");
+  EXPECT_FLOAT_EQ(gui->health_img->fill_amount, 0.75f);
 }
 
 TEST_F(HudPanels, KillAndRocketLabelsShowWhatTheirOwnersReport) {

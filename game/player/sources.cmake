@@ -1,0 +1,21 @@
+list(APPEND game_sources
+  ${CMAKE_CURRENT_LIST_DIR}/player_links.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FPSController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rotate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Gun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Gun_shot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Gun_cycle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GunHanddle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_bullet_mover.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MouseLook.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sensitivity_value.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/camerarotate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FPSInputController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/continous_clicked.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/radial_slider_zoom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZoomInOut.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clip_size_manager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/player_damage_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/store_item_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/rocket_damage_controller.cpp
+)

@@ -1,0 +1,126 @@
+// The game executable from the outside: its command line, the headless summary line, the store
+// dump, offscreen screenshots and a real window answering a mouse drag.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "engine/platform/prefs_store.h"
+#include "engine/render/image_io.h"
+#include "tests/e2e/shell/run_program.h"
+
+namespace {
+
+using e2e::run_program;
+using e2e::TempDir;
+
+struct BadArgs {
+  std::vector<std::string> args;
+  std::string says;
+};
+
+TEST(Shell, RejectsABadCommandLineWithUsage) {
+  const BadArgs cases[] = {
+      {{"--frames", "-3"}, "--frames takes a count"},
+      {{"--fixed-dt", "abc"}, "--fixed-dt takes seconds"},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--scene", "../secrets"}, "--scene takes a scene name"},
+      {{"--level", "3"}, "--level goes with --autoplay"},
+      {{"--wat"}, "unknown argument '--wat'"},
+  };
+  for (const auto& c : cases) {
+    TempDir data;
+    std::vector<std::string> args{"--data-dir", data.path(), "--headless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = run_program(SNIPER_EXE, args);
+    EXPECT_EQ(r.exit_code, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: sniper"), std::string::npos);
+  }
+}
+
+TEST(Shell, HeadlessRunEndsWithOneJsonSummaryLine) {
+  TempDir data;
+  auto r = run_program(SNIPER_EXE, {"--headless", "--scene", "engine_showcase", "--frames", "12", "--fixed-dt",
+                                    "0.025", "--seed", "7", "--data-dir", data.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.last_line());
+  EXPECT_EQ(j["frames"], 12);
+  EXPECT_EQ(j["scene"], "engine_showcase");
+  EXPECT_NEAR(j["game_seconds"].get<double>(), 0.3, 1e-4);
+}
+
+TEST(Shell, UnknownSceneFailsClearly) {
+  TempDir data;
+  auto r = run_program(SNIPER_EXE, {"--headless", "--scene", "no_such_scene", "--frames", "1", "--data-dir", data.path()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("no_such_scene"), std::string::npos) << r.err;
+}
+
+TEST(Shell, DumpPrefsPrintsTheStoreAsOneJsonObject) {
+  TempDir data;
+  {
+    auto store = eng::PrefsStore::open(std::filesystem::path(data.path()) / "prefs.db");
+    store->SetInt("total_coins", 130);
+    store->SetFloat("sen_value", 0.5f);
+    store->SetString("Music", "no");
+  }
+  auto r = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", data.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  auto j = nlohmann::json::parse(r.last_line());
+  EXPECT_EQ(j, nlohmann::json::parse(R"({"Music":"no","sen_value":0.5,"total_coins":130})"));
+}
+
+TEST(Shell, ACorruptStoreIsReportedAndSetAside) {
+  TempDir data;
+  { std::ofstream(std::filesystem::path(data.path()) / "prefs.db") << "this is not a database at all, not even close......"; }
+  auto r = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", data.path()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("cannot open the player's data"), std::string::npos) << r.err;
+  bool kept = false;
+  for (auto& e : std::filesystem::directory_iterator(data.path()))
+    kept |= e.path().filename().string().find("prefs.db.corrupt") == 0;
+  EXPECT_TRUE(kept) << "the damaged file must be kept aside";
+}
+
+TEST(Shell, ScreenshotOfTheShowcaseShowsTheScene) {
+  TempDir data;
+  std::string png = data.path() + "/shot.png";
+  auto r = run_program(SNIPER_EXE, {"--headless", "--scene", "engine_showcase", "--frames", "30", "--screenshot", png,
+                                    "--data-dir", data.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::ifstream in(png, std::ios::binary);
+  ASSERT_TRUE(in) << "no screenshot written";
+  std::stringstream ss;
+  ss << in.rdbuf();
+  eng::render::Image img = eng::render::decode_image(ss.str(), png);
+  EXPECT_EQ(img.width, 1280);
+  EXPECT_EQ(img.height, 720);
+  // Not blank: many distinct colours, a sky above (blue wins at the top) and ground below.
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < img.rgba.size(); i += 4 * 97)
+    colours.insert(img.rgba[i] | img.rgba[i + 1] << 8 | img.rgba[i + 2] << 16);
+  EXPECT_GT(colours.size(), 200u);
+  auto px = [&](int x, int y) { return &img.rgba[(static_cast<size_t>(y) * img.width + x) * 4]; };
+  const uint8_t* sky = px(640, 600);  // rows run bottom to top
+  EXPECT_GT(sky[2], sky[0]);
+  const uint8_t* ground = px(640, 200);
+  EXPECT_GT(ground[1], ground[2]);
+}
+
+TEST(Shell, TheShowcaseWindowAnswersAMouseDrag) {
+  if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "xvfb-run and xdotool are installed by scripts/install-deps.sh";
+  TempDir data;
+  auto r = run_program("xvfb-run", {"-a", "-s", "-screen 0 1280x720x24", "bash", SNIPER_WINDOW_SCRIPT, SNIPER_EXE,
+                                    data.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("showcase: view turned to yaw"), std::string::npos) << r.out;
+  auto j = nlohmann::json::parse(r.last_line());
+  EXPECT_EQ(j["scene"], "engine_showcase");
+}
+
+}  // namespace
