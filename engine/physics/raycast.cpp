@@ -25,10 +25,9 @@ bool object_wanted(const btCollisionObject* o, uint32_t mask, QueryTriggers trig
   return (layer_bits(*o) & mask) != 0;
 }
 
-// Nearest-hit rays are cast in stretches that grow fourfold: Bullet walks its tree along the whole
-// segment whatever it has hit, and most rays of a game hit something in the first stretch.
-constexpr float kFirstStretch = 25.f;
-constexpr float kStretchGrowth = 4.f;
+// A long nearest-hit ray is cast as its first stretch, then the rest: Bullet walks its tree along
+// the whole segment whatever it has already hit, and most rays of a game hit within the first.
+constexpr float kFirstStretch = 100.f;
 constexpr float kStretchOverlap = 1e-3f;
 
 // The collider a ray result hit: compound children report their index as the triangle index.
@@ -104,14 +103,11 @@ std::optional<RayHit> PhysicsSystem::raycast(const Vec3& origin, const Vec3& dir
   Vec3 dir = normalized(direction);
   float length = std::min(max_distance, kUnlimitedRay);
   if (!(length > 0) || dir == Vec3(0.f)) return std::nullopt;
-  float from = 0.f;
-  for (float stretch = kFirstStretch;; stretch *= kStretchGrowth) {
-    float to = std::min(length, from + stretch);
+  for (float from = 0.f, to = std::min(length, kFirstStretch);; from = to - kStretchOverlap, to = length) {
     NearestRay cb(layer_mask, triggers);
     bullet_world().rayTest(to_bt(origin + dir * from), to_bt(origin + dir * to), cb);
     if (cb.collider) return make_hit(*cb.collider, origin, dir, from + cb.m_closestHitFraction * (to - from), cb.normal);
     if (to >= length) return std::nullopt;
-    from = to - kStretchOverlap;
   }
 }
 

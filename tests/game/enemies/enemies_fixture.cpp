@@ -35,6 +35,8 @@ void message_log::describe(eng::TypeBuilder<message_log>& t) {
   t.op("enemy_die_play", &message_log::enemy_die_play);
   t.op("play_you_spotted", &message_log::play_you_spotted);
   t.op("play_wave_sound", &message_log::play_wave_sound);
+  t.op("start_killing_player", &message_log::start_killing_player);
+  t.op("hide_gun", &message_log::hide_gun);
 }
 
 void reset_level_state() {

@@ -33,6 +33,9 @@ class message_log : public eng::Component {
   void enemy_die_play() { got.push_back("enemy_die_play"); }
   void play_you_spotted() { got.push_back("play_you_spotted"); }
   void play_wave_sound() { got.push_back("play_wave_sound"); }
+  // The close-up effect's hand-over.
+  void start_killing_player() { got.push_back("start_killing_player"); }
+  void hide_gun() { got.push_back("hide_gun"); }
   int count(const std::string& s) const;
   static void describe(eng::TypeBuilder<message_log>& t);
 };
