@@ -97,7 +97,6 @@ ParseResult parse_cli(const std::vector<std::string>& args) {
       r.error = "unknown argument '" + a + "'";
     }
   }
-  if (r.error.empty() && o.autoplay.empty() && o.level != 0) r.error = "--level goes with --autoplay";
   return r;
 }
 

@@ -18,7 +18,7 @@ struct Options {
   bool dump_prefs = false;
   std::string screenshot;     // PNG path: render the last frame offscreen and write it
   std::string autoplay;       // "", "on" or "idle"
-  int level = 0;              // with --autoplay
+  int level = -1;             // -1: the furthest unlocked level; 0: the weapon trial
   std::string asset_dir;      // empty: the packaged assets
   bool help = false;
 };

@@ -6,14 +6,12 @@
 #include <iostream>
 
 #include "apps/engine_setup.h"
+#include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
 
 namespace sniper_app {
 namespace {
-
-// The scene a plain start opens.
-constexpr const char* kFirstScene = "engine_showcase";
 
 std::filesystem::path asset_root(const Options& opt) {
   if (!opt.asset_dir.empty()) return opt.asset_dir;
@@ -30,7 +28,8 @@ int run_game(const Options& opt) {
 
   EngineSetup setup(world, headless, opt);
   const bool run_headless = setup.is_headless();
-  std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
+  std::string scene = opt.scene.empty() ? first_scene(world) : opt.scene;
+  if (scene == "assult_scene") prepare_level(opt.level);
   try {
     world.load_scene(scene);
   } catch (const eng::LoadError& e) {

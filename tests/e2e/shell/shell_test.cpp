@@ -28,7 +28,7 @@ TEST(Shell, RejectsABadCommandLineWithUsage) {
       {{"--fixed-dt", "abc"}, "--fixed-dt takes seconds"},
       {{"--seed"}, "--seed needs a value"},
       {{"--scene", "../secrets"}, "--scene takes a scene name"},
-      {{"--level", "3"}, "--level goes with --autoplay"},
+      {{"--level", "x"}, "--level takes a level number"},
       {{"--wat"}, "unknown argument '--wat'"},
   };
   for (const auto& c : cases) {

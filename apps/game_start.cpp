@@ -1,0 +1,30 @@
+#include "apps/game_start.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/platform/prefs_store.h"
+#include "game/session/GameManager.h"
+#include "game/session/first_run.h"
+
+namespace sniper_app {
+
+std::string first_scene(eng::World& world) {
+  return world.assets().exists("scenes/assult_scene") ? "assult_scene" : "engine_showcase";
+}
+
+void prepare_level(int level) {
+  // The start-up scene's seeding comes first, then the main menu's: the order the game's real road
+  // takes on a first start.
+  game::first_run::seed_startup_values();
+  game::first_run::seed_main_menu_values();
+  if (level == 0) {
+    game::GameManager::game_mode = 0;
+    game::GameManager::level_no = 0;
+    return;
+  }
+  game::GameManager::game_mode = 1;
+  game::GameManager::level_no = level > 0 ? level : std::max(1, eng::prefs().GetInt("levels_unlocked", 1));
+}
+
+}  // namespace sniper_app
