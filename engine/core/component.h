@@ -76,6 +76,7 @@ class Component : public Lifetime {
   bool live_ = false;        // on_enable delivered and on_disable not yet
   bool destroying_ = false;  // removal pending at the end of the frame
   bool start_queued_ = false;
+  size_t world_slot_ = static_cast<size_t>(-1);  // index in the world's component list
 };
 
 }  // namespace eng

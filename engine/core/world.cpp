@@ -104,7 +104,26 @@ void World::attach_root(Object& o, int index) {
 
 void World::detach_root(Object& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
 
-void World::on_component_attached(Component& c) { components_.push_back(&c); }
+void World::on_component_attached(Component& c) {
+  c.world_slot_ = components_.size();
+  components_.push_back(&c);
+}
+
+void World::forget_component(Component* c) {
+  size_t slot = c->world_slot_;
+  if (slot < components_.size() && components_[slot] == c) {
+    components_[slot] = nullptr;
+    ++component_holes_;
+  }
+  c->world_slot_ = static_cast<size_t>(-1);
+}
+
+void World::compact_components() {
+  if (component_holes_ == 0) return;
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->world_slot_ = i;
+  component_holes_ = 0;
+}
 
 void World::activate_loaded(Object& root) {
   if (root.active_in_hierarchy()) on_activation_changed(root, true);
@@ -271,8 +290,7 @@ void World::destroy_now(Object& top) {
       if (it != tags_.end()) it->second.erase(std::remove(it->second.begin(), it->second.end(), o), it->second.end());
     }
     for (auto& c : o->components_) {
-      auto it = std::find(components_.begin(), components_.end(), c.get());
-      if (it != components_.end()) *it = nullptr;
+      forget_component(c.get());
       c->mark_dead();
     }
     o->mark_dead();
@@ -609,8 +627,7 @@ void World::flush_destruction() {
         c->awoken_ = false;
         c->on_destroy();
       }
-      auto it = std::find(components_.begin(), components_.end(), c);
-      if (it != components_.end()) *it = nullptr;
+      forget_component(c);
       auto& list = o.components_;
       list.erase(std::remove_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; }), list.end());
     }
@@ -621,9 +638,7 @@ void World::flush_destruction() {
   }
 
   // Keep the component list dense once holes pile up.
-  size_t holes = static_cast<size_t>(std::count(components_.begin(), components_.end(), nullptr));
-  if (holes > 64 && holes * 4 > components_.size())
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  if (component_holes_ > 64 && component_holes_ * 4 > components_.size()) compact_components();
 }
 
 // ---- scenes ----
@@ -683,7 +698,7 @@ void World::switch_scene(const std::string& name, std::shared_ptr<SceneDocument>
   pending_destroy_.erase(std::remove_if(pending_destroy_.begin(), pending_destroy_.end(),
                                         [](const Ref<Object>& r) { return !r; }),
                          pending_destroy_.end());
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  compact_components();
   active_scene_ = name;
   for (Object* r : doc->staged_roots) {
     r->staged_ = false;

@@ -199,6 +199,9 @@ class World {
   void end_of_frame();
   void flush_destruction();
   void destroy_now(Object& o);
+  // The component list keeps creation order; removed entries become holes until compaction.
+  void forget_component(Component* c);
+  void compact_components();
   // Built by a loader and not yet part of the scene (a held asynchronous load).
   static bool staged_in_hierarchy(const Object& o) {
     for (const Object* p = &o; p; p = p->parent_)
@@ -222,6 +225,7 @@ class World {
   std::vector<Object*> roots_;
   std::unordered_map<std::string, std::vector<Object*>> tags_;
   std::vector<Component*> components_;  // creation order; null where removed
+  size_t component_holes_ = 0;
   std::vector<Ref<Component>> start_queue_;
   // Handles, not pointers: an entry may be freed meanwhile with an ancestor or by a scene switch.
   std::vector<Ref<Object>> pending_destroy_;
