@@ -291,7 +291,7 @@ struct Autoplay::Impl {
     if (phase == Phase::done) return;
     check_end();
     if (phase == Phase::done) return;
-    if (look_anchored) look.observe(view.look_angles());
+    if (look_anchored) look.observe(view.look_angles(), world.time().time_scale, world.time().delta_time);
     run_hand();
     switch (phase) {
       case Phase::loading:

@@ -228,7 +228,7 @@ def vec(*a):
 
 
 def obj(name, components=None, children=None, tag=None, position=None, rotation=None, scale=None,
-        template=None, active=None, layer=None):
+        template=None, active=None, layer=None, overrides=None):
     e = {"name": name}
     if template:
         e["template"] = template
@@ -248,6 +248,8 @@ def obj(name, components=None, children=None, tag=None, position=None, rotation=
         e["components"] = components
     if children:
         e["children"] = children
+    if overrides:
+        e["overrides"] = overrides
     return e
 
 
@@ -466,18 +468,18 @@ class Layout:
 # its first wave (spawned alarmed) comes at once.
 LAYOUTS = [
     Layout(0, "desert", 0.0, 0.0, 4, (70, 140), waves=3, wave_bound=3, elements=[], seed=10),
-    Layout(1, "desert", -60.0, 8.0, 3, (65, 120), waves=2, wave_bound=3, elements=[0, 0], seed=11),
-    Layout(2, "forest", 40.0, -6.0, 4, (70, 140), waves=2, wave_bound=4, elements=[0, 1], seed=12),
-    Layout(3, "snow", 0.0, 4.0, 4, (70, 150), waves=3, wave_bound=4, elements=[], seed=13),
-    Layout(4, "desert", 70.0, -10.0, 4, (75, 160), waves=3, wave_bound=5, elements=[1, 1], seed=14),
-    Layout(5, "forest", -50.0, 10.0, 5, (80, 170), waves=3, wave_bound=6, elements=[0, 0, 1], seed=15),
-    Layout(6, "snow", 60.0, -8.0, 5, (80, 180), waves=4, wave_bound=6, elements=[0, 1], humvees=1, seed=16),
-    Layout(7, "desert", 0.0, 0.0, 6, (90, 190), waves=4, wave_bound=7, elements=[0, 0, 1, 1], humvees=1, seed=17),
-    Layout(8, "forest", 20.0, 4.0, 6, (90, 195), waves=4, wave_bound=8, elements=[0, 1, 1], helis=1,
+    Layout(1, "desert", -60.0, 8.0, 3, (60, 115), waves=2, wave_bound=3, elements=[0, 0], seed=11),
+    Layout(2, "forest", 40.0, -6.0, 4, (60, 120), waves=2, wave_bound=3, elements=[0, 1], seed=12),
+    Layout(3, "snow", 0.0, 4.0, 4, (60, 125), waves=3, wave_bound=3, elements=[], seed=13),
+    Layout(4, "desert", 70.0, -10.0, 4, (65, 135), waves=2, wave_bound=4, elements=[1], seed=14),
+    Layout(5, "forest", -50.0, 10.0, 5, (70, 140), waves=2, wave_bound=4, elements=[0, 1], seed=15),
+    Layout(6, "snow", 60.0, -8.0, 5, (80, 170), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16),
+    Layout(7, "desert", 0.0, 0.0, 6, (90, 180), waves=3, wave_bound=6, elements=[0, 0, 1], humvees=1, seed=17),
+    Layout(8, "forest", 20.0, 4.0, 6, (90, 190), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
            humvees=1, seed=18),
-    Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=5, wave_bound=8, elements=[0, 0, 0, 1], helis=1,
+    Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=4, wave_bound=7, elements=[0, 0, 1, 1], helis=1,
            humvees=2, seed=19),
-    Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=10, elements=[0, 0, 1, 1, 1], helis=2,
+    Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=8, elements=[0, 0, 1, 1, 1], helis=2,
            humvees=2, seed=20),
 ]
 
@@ -490,8 +492,10 @@ class PlacedLayout:
     def __init__(self, lay, terrain):
         self.lay, self.terrain = lay, terrain
         px = lay.vantage_x
-        self.player = (px, terrain.height(px, PLAYER_Z), PLAYER_Z)
-        self.eye = (px, self.player[1] + PLAYER_EYE, PLAYER_Z)
+        self.ground = (px, terrain.height(px, PLAYER_Z), PLAYER_Z)
+        # The player's root is the eye (its camera rig hangs there), so that is where it starts.
+        self.player = (px, self.ground[1] + PLAYER_EYE, PLAYER_Z)
+        self.eye = self.player
         self.points, self.patrols, self.attacks, self.covers = [], [], [], []
 
 
@@ -740,6 +744,118 @@ def scatter_props(terrain, vantages):
     return props
 
 
+# ---- the level scene ------------------------------------------------------------------------------
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchor_min": list(anchor), "anchor_max": list(anchor), "pivot": list(pivot),
+            "anchored_position": list(pos), "size_delta": list(size)}
+
+
+def stretch():
+    return {"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5],
+            "anchored_position": [0, 0], "size_delta": [0, 0]}
+
+
+def label(name, text, anchor, pos, size, font_size, color=(1, 1, 1, 1)):
+    return obj(name, components=[rect(anchor, pos, size), {
+        "type": "Text", "text": text, "font_size": font_size, "alignment": 4, "color": list(color), "wrap": False}])
+
+
+def start_panel():
+    """The panel the level waits behind (time stands still) until its start button is pressed."""
+    button = obj("start_button", components=[
+        rect((0.5, 0.5), (0, -120), (320, 96)),
+        {"type": "Image", "color": [0.85, 0.55, 0.12, 1]},
+        {"type": "Button", "on_click": [{"target": "game_starter", "component": "game_starter",
+                                         "op": "start_the_game"}]}],
+        children=[obj("caption", components=[stretch(), {
+            "type": "Text", "text": "START", "font_size": 40, "alignment": 4, "color": [1, 1, 1, 1],
+            "wrap": False, "raycast_target": False}])])
+    panel = obj("start_panel", components=[stretch()], children=[
+        obj("dim", components=[stretch(), {"type": "Image", "color": [0, 0, 0, 0.55]}]),
+        label("title", "MISSION", (0.5, 0.5), (0, 170), (900, 80), 56),
+        label("level_caption", "LEVEL", (0.5, 0.5), (-70, 60), (200, 60), 40),
+        label("level_number", "1", (0.5, 0.5), (90, 60), (120, 60), 48, (1, 0.85, 0.3, 1)),
+        label("hint", "Drag to aim, raise the scope, hold FIRE", (0.5, 0.5), (0, -10), (900, 40), 24,
+              (0.9, 0.9, 0.9, 1)),
+        button])
+    return obj("start_canvas", components=[
+        {"type": "Canvas", "reference_resolution": [1280, 720], "match_width_or_height": 0.5, "sort_order": 10}],
+        children=[panel])
+
+
+def player_wiring():
+    """The player's weapons and health, wired to the heads-up display's controls and overlays."""
+    controls = "ingamegui/ingame_penel/controls/"
+    gun = {
+        "zoom_btn": controls + "scope_slider",
+        "shoot_btn": controls + "fire_button",
+        "switch_btn": "ingamegui/ingame_penel/switch_button",
+        "zoom_panel": controls + "zoom_panel",
+        "non_zoom_panel": controls + "non_zoom_panel",
+        "crosshair": "ingamegui/ingame_penel/cross",
+        "clip_size_panel": controls + "clip_marks",
+        "head_shot_obj": controls + "head_shot_mark",
+    }
+    wiring = {"camera_rig/gun_camera/weapons/%s:Gun" % w: dict(gun) for w in
+              ("rocket_launcher", "sniper_rifle", "semi_auto_rifle", "hunting_rifle", "machine_gun")}
+    wiring[":player_damage_controller"] = {
+        "damage_shower_texture": controls + "damage_overlay",
+        "scraths": controls + "scratches",
+        "ingame_panel": "ingamegui/ingame_penel",
+    }
+    return wiring
+
+
+def level_scene():
+    tables = {
+        "number_of_waves": [l.waves for l in LAYOUTS],
+        "max_number_of_waves": [l.wave_bound for l in LAYOUTS],
+        "number_of_helis": [l.helis for l in LAYOUTS],
+        "number_of_humvees": [l.humvees for l in LAYOUTS],
+        "number_of_tank": [l.tanks for l in LAYOUTS],
+    }
+    variants = sorted(VARIANTS, key=lambda n: VARIANTS[n]["env_no"])
+    objects = [
+        obj("envirnoments", children=[
+            obj(n, template="levels/terrain_" + n, active=False) for n in variants]),
+        obj("layout_origin"),
+        obj("Player", template="templates/player", tag="Player", overrides=player_wiring()),
+        obj("ingamegui", template="templates/ingame_hud", tag="ingamegui", overrides={
+            # The round slider is also the scope's button: a tap raises or lowers the scope.
+            "ingame_penel/controls/scope_slider:Button": {
+                "on_click": [{"target": "Player", "component": "FPSInputController", "op": "zoom_pressed"}]}}),
+        start_panel(),
+        obj("game_starter", components=[{
+            "type": "game_starter",
+            "envirnoments": ["envirnoments/" + n for n in variants],
+            "env_array": ["levels/level_%02d" % l.index for l in LAYOUTS],
+            "env_array_pos": ["layout_origin"] * len(LAYOUTS),
+            "enemy_templates": ["templates/soldier", "templates/watch_tower"],
+            "level_show_text": "start_canvas/start_panel/level_number",
+            "start_panel": "start_canvas/start_panel",
+            "tutorial_panel": None,
+            "start_objs": [],
+            "player": "Player",
+            "play_it_is": False}]),
+        obj("interactive_sound", template="templates/interactive_sound", tag="interactive_sound"),
+        obj("ingame_music", template="templates/ingame_music", tag="ingame_music"),
+        obj("rocket_damage_controller", tag="rocket_damage_controller", components=[{
+            "type": "rocket_damage_controller", "explosion": "templates/player_rocket_explosion",
+            "min_explode_distance": 5}]),
+        obj("store_item_controller", tag="store_item_controller", components=[{"type": "store_item_controller"}]),
+        obj("enemy_spawner", template="templates/enemy_spawner", tag="enemy_spawner",
+            overrides={"enemy_spawner": dict(tables, enemy_soldier_prefab="templates/soldier")}),
+    ]
+    doc = {"comment": ("The level scene, set up at run time for the level being played: game_starter places the "
+                       "level's layout (levels/level_NN, index 0 the weapon trial) and shows its terrain variant; "
+                       "the spawner's tables are indexed the same way. The registries (dest_wand, dest_pos, "
+                       "dest_pos_active) and the vehicle routes come with each layout, because their per-start-"
+                       "point lists belong to its start points. Made by levels/make_levels.py."),
+           "objects": objects}
+    return doc
+
+
 def main():
     for name, doc in prop_templates().items():
         write("props/%s.json" % name, doc)
@@ -761,9 +877,9 @@ def main():
         "number_of_humvees": [l.humvees for l in LAYOUTS],
         "number_of_tank": [l.tanks for l in LAYOUTS],
     }
-    write("spawner_tables.json", {"comment": "The enemy spawner's per-level tables (index 0: the weapon "
-                                             "trial), copied into scenes/assult_scene.json.", **tables})
     print(json.dumps(tables))
+    with open(os.path.join(HERE, "..", "scenes", "assult_scene.json"), "w") as f:
+        f.write(dumps(level_scene()) + "\n")
 
 
 if __name__ == "__main__":

@@ -97,6 +97,7 @@ class Collider : public Component {
   int child_index_ = -1;                       // index in the body's compound shape
   Vec3 synced_position_{0.f};                  // pose of the object last given to Bullet
   Quat synced_rotation_{1.f, 0.f, 0.f, 0.f};
+  int synced_layer_ = 0;                       // layer last given to the collision object
   bool placed_ = false;                        // synced at least once by a step: sweeps may start
 };
 

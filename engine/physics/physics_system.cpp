@@ -212,7 +212,8 @@ void PhysicsSystem::make_lone(Collider& c) {
   o->setSpinningFriction(c.rolling_friction);
   o->setUserIndex(c.trigger_ ? kOwnerLoneTrigger : kOwnerLone);
   o->setUserPointer(&c);
-  set_layer_bits(*o, layer_bit(c.object().layer()));
+  c.synced_layer_ = c.object().layer();
+  set_layer_bits(*o, layer_bit(c.synced_layer_));
   Pose p = pose_of(c.object());
   o->setWorldTransform(lone_transform(c.offset_, p));
   o->setInterpolationWorldTransform(o->getWorldTransform());
@@ -394,8 +395,10 @@ void PhysicsSystem::forget_joints_of(RigidBody& b) {
 
 void PhysicsSystem::sync_lone(Collider& c) {
   const Object& object = c.object();
-  uint32_t bits = layer_bit(object.layer());
-  if (bits != layer_bits(*c.lone_)) set_layer_bits(*c.lone_, bits);
+  if (object.layer() != c.synced_layer_) {
+    c.synced_layer_ = object.layer();
+    set_layer_bits(*c.lone_, layer_bit(c.synced_layer_));
+  }
   Pose p = pose_of(object);
   if (p.position == c.synced_position_ && p.rotation == c.synced_rotation_) return;
   btTransform to = lone_transform(c.offset_, p);

@@ -133,7 +133,7 @@ void Ragdoll::build_joints() {
   struct Link {
     RigidBody* child;
     RigidBody* parent;
-    RagdollJoint spec;
+    RagdollJoint joint;
   };
   std::vector<Link> links;
   if (joints.empty()) {
@@ -149,17 +149,17 @@ void Ragdoll::build_joints() {
           break;
         }
   } else {
-    for (const RagdollJoint& spec : joints) {
-      Object* child = object().find(spec.bone);
-      Object* parent = object().find(spec.parent);
+    for (const RagdollJoint& joint : joints) {
+      Object* child = object().find(joint.bone);
+      Object* parent = object().find(joint.parent);
       RigidBody* cb = child ? child->get_component<RigidBody>() : nullptr;
       RigidBody* pb = parent ? parent->get_component<RigidBody>() : nullptr;
       if (!cb || !pb) {
-        log::error("ragdoll '" + object().path() + "': joint '" + spec.bone + "' to '" + spec.parent +
+        log::error("ragdoll '" + object().path() + "': joint '" + joint.bone + "' to '" + joint.parent +
                    "' has no bone body at one end");
         continue;
       }
-      links.push_back({cb, pb, spec});
+      links.push_back({cb, pb, joint});
     }
   }
   for (const Link& link : links) {
@@ -169,16 +169,16 @@ void Ragdoll::build_joints() {
     const Object& child = link.child->object();
     Vec3 pivot = child.position();
     std::unique_ptr<btTypedConstraint> constraint;
-    if (link.spec.type == RagdollJointType::Hinge) {
-      Vec3 axis = normalized(child.rotation() * link.spec.axis);
-      btTransform joint(to_bt(from_to_rotation(Vec3(0, 0, 1), axis)), to_bt(pivot));
-      auto hinge = std::make_unique<btHingeConstraint>(a, b, frame_in(a, joint), frame_in(b, joint), false);
-      hinge->setLimit(link.spec.low * kDeg2Rad, link.spec.high * kDeg2Rad);
+    if (link.joint.type == RagdollJointType::Hinge) {
+      Vec3 axis = normalized(child.rotation() * link.joint.axis);
+      btTransform frame(to_bt(from_to_rotation(Vec3(0, 0, 1), axis)), to_bt(pivot));
+      auto hinge = std::make_unique<btHingeConstraint>(a, b, frame_in(a, frame), frame_in(b, frame), false);
+      hinge->setLimit(link.joint.low * kDeg2Rad, link.joint.high * kDeg2Rad);
       constraint = std::move(hinge);
     } else {
-      btTransform joint(to_bt(from_to_rotation(Vec3(1, 0, 0), bone_direction(child))), to_bt(pivot));
-      auto cone = std::make_unique<btConeTwistConstraint>(a, b, frame_in(a, joint), frame_in(b, joint));
-      cone->setLimit(link.spec.swing1 * kDeg2Rad, link.spec.swing2 * kDeg2Rad, link.spec.twist * kDeg2Rad);
+      btTransform frame(to_bt(from_to_rotation(Vec3(1, 0, 0), bone_direction(child))), to_bt(pivot));
+      auto cone = std::make_unique<btConeTwistConstraint>(a, b, frame_in(a, frame), frame_in(b, frame));
+      cone->setLimit(link.joint.swing1 * kDeg2Rad, link.joint.swing2 * kDeg2Rad, link.joint.twist * kDeg2Rad);
       constraint = std::move(cone);
     }
     physics.add_joint(*constraint, *link.parent, *link.child);

@@ -2,6 +2,7 @@
 
 #include "game/enemies/enemy_bullet_mover.h"
 #include "game/enemies/enemy_common.h"
+#include "game/enemies/enemy_damage.h"
 #include "game/session/game_data.h"
 #include "game/session/golden_effect_controller.h"
 
@@ -153,11 +154,17 @@ void soldier_attack::fire_bullet_at(const eng::Vec3& aim, bool set_playback_spee
   if (set_playback_speed)
     if (eng::Animator* a = animator()) a->speed = kShootingPlaybackSpeed;
   if (!bullet_prefab) return;
+  // The tower and active variants stay enabled on a body until it is removed; a corpse does not shoot.
+  if (auto* health = object().get_component<enemy_damage>(); health && health->is_dead) return;
   eng::Vec3 from = bullet_fire_pos ? bullet_fire_pos->position() : object().position();
   eng::Object& bullet = world().instantiate(*bullet_prefab, from, eng::kIdentity);
   auto* mover = bullet.get_component<enemy_bullet_mover>();
   if (mover) mover->target = aim;
-  if (muzzle_flash && muzzle) start_routine(flash_muzzle());
+  if (muzzle_flash && muzzle) {
+    // Shots on following frames keep one flash going instead of the last one's end hiding this one.
+    stop_routine(flash_);
+    flash_ = start_routine(flash_muzzle());
+  }
   enemy_common::play_cue(world(), "play_fire_sound");
   if (++bullet_count % kAimedShotInterval == 0 && mover && player_transform)
     mover->target = player_transform->position();
@@ -177,6 +184,8 @@ void soldier_attack::true_bool() {
 void soldier_attack::start_attack() {
   is_running = false;
   max_shooting_allowed = draw_burst_bound();
+  // Each burst aims with its own spread from its first shot on, not with the last burst's.
+  pos_bool = true;
   if (eng::Animator* a = animator()) {
     a->set_bool("hide", true);
     a->set_bool("attack", true);

@@ -76,6 +76,7 @@ class soldier_attack : public eng::Component {
   std::string current_state() const;
   eng::Animator* animator();
   eng::Routine flash_muzzle();
+  eng::RoutineHandle flash_;
 
   template <class T>
   static void describe_common(eng::TypeBuilder<T>& t);

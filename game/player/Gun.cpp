@@ -202,6 +202,8 @@ void Gun::SetActive(bool active) {
   player_links::show(zoom_panel, false);
   IndexZoom = 0;
   if (NormalCamera) NormalCamera->field_of_view = fovTemp;
+  // Out of the scope the weapon view is back, whichever gun comes next (the launcher never hides it).
+  if (FPSmotor) FPSmotor->HideGun(true);
 }
 
 void Gun::fov_radial_slider_value(float value) { value_radial_slider = value; }

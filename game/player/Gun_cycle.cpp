@@ -169,9 +169,13 @@ void Gun::drive_view() {
         called = false;
       }
       set_view_angle(kFullZoomOut - t * zoom_threshold);
-      if (is_machine_gun || is_machine_gun_else) player_links::show(non_zoom_panel, false);
-      // Rifles hide their weapon view while scoped, so the scope overlay is what the player sees.
-      player_links::show(zoom_panel, true);
+      if (is_machine_gun || is_machine_gun_else) {
+        player_links::show(non_zoom_panel, false);
+        player_links::show(zoom_panel, true);
+      } else if (HideGunWhileZooming) {
+        // A rifle hides its weapon view while scoped: the scope overlay is what the player sees.
+        player_links::show(zoom_panel, true);
+      }
     }
   }
   if (audio_) audio_->pitch = std::max(eng::Time::time_scale(), 0.5f);
@@ -182,8 +186,13 @@ void Gun::fixed_update() {
   float step = eng::Time::fixed_delta_time();
   float s = std::clamp(0.5f * eng::length(FPSmotor->velocity()), 0.f, 10.f);
   float b = 0.1f, pace = 1.f;
-  if (s > 2.f) b = 0.2f, pace = 1.4f;
-  else if (s < 1.f) b = 0.05f, pace = 0.f;
+  if (s > 2.f) {
+    b = 0.2f;
+    pace = 1.4f;
+  } else if (s < 1.f) {
+    b = 0.05f;
+    pace = 0.f;
+  }
   float T = eng::Time::time();
   eng::Vec3 target = positionTemp + eng::Vec3(b * 0.2f * std::sin(5.f * pace * T), b * 0.3f * std::cos(10.f * pace * T), 0.f);
   object().set_local_position(eng::lerp(object().local_position(), target, 4.f * step));

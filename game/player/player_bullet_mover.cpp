@@ -40,6 +40,7 @@ void player_bullet_mover::start() {
 }
 
 void player_bullet_mover::update() {
+  if (object().destroying()) return;  // removed at once: it delivers nothing
   if (object().position() == target) {
     if (!target_object) return;  // gone before arrival: wait for the timed removal
     if (is_rocket) resolve_rocket(*target_object);

@@ -10,7 +10,7 @@
 
 namespace rig {
 
-struct BoneSpec {
+struct BoneShape {
   const char* name;
   int parent;             // index into the table, -1 for a bone directly under the root
   eng::Vec3 local;        // joint position relative to the parent bone (or the root)
@@ -20,8 +20,8 @@ struct BoneSpec {
   int axis;               // capsule axis
 };
 
-inline const std::vector<BoneSpec>& bones() {
-  static const std::vector<BoneSpec> table = {
+inline const std::vector<BoneShape>& bones() {
+  static const std::vector<BoneShape> table = {
       {"pelvis", -1, {0.f, 1.0f, 0.f}, {0.f, 0.f, 0.f}, 0.15f, 0.40f, 0},
       {"spine", 0, {0.f, 0.1f, 0.f}, {0.f, 0.25f, 0.f}, 0.15f, 0.50f, 1},
       {"head", 1, {0.f, 0.55f, 0.f}, {0.f, 0.12f, 0.f}, 0.12f, 0.f, 1},
@@ -48,7 +48,7 @@ inline Character build(eng::World& w, const eng::Vec3& position, const std::stri
   Character c;
   c.root = &w.create(name);
   c.root->set_position(position);
-  for (const BoneSpec& b : bones()) {
+  for (const BoneShape& b : bones()) {
     eng::Object* parent = b.parent < 0 ? c.root : c.bones[static_cast<size_t>(b.parent)];
     eng::Object& bone = w.create(b.name, parent);
     bone.set_local_position(b.local);

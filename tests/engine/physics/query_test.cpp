@@ -1,5 +1,8 @@
 // Ray casts, their masks and limits, and the other queries, against every collider shape.
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
+#include <optional>
 
 #include "tests/engine/physics/physics_fixture.h"
 
@@ -172,6 +175,80 @@ TEST_F(PhysicsTest, EveryShapeCanBeHit) {
     EXPECT_GT(hit->normal.y, 0.5f);
     w.destroy(o);
   }
+}
+
+// Boxes are tested by the engine's own slab test, other shapes by Bullet's narrowphase. Both must
+// find what Bullet's own rayTest finds, box hits exactly on the box. Bullet's iterative cast works
+// to a few centimetres: it stops short on turned boxes, misses faces a ray starts right next to,
+// catches rays that only graze an edge, and now and then reports a point that is not on the box
+// at all. Those are the only differences allowed, and each is checked for what it claims to be.
+TEST_F(PhysicsTest, RaysAgreeWithBulletsOwnRayTest) {
+  constexpr float kSlack = 0.05f;
+  for (int i = 0; i < 150; ++i) {
+    eng::Object& o = box("box", eng::Random::inside_unit_sphere() * 30.f,
+                         {eng::Random::range(0.2f, 6.f), eng::Random::range(0.2f, 6.f), eng::Random::range(0.2f, 6.f)});
+    o.set_rotation(eng::Random::rotation());
+    if (i % 10 == 0) sphere("ball", eng::Random::inside_unit_sphere() * 30.f, eng::Random::range(0.3f, 2.f));
+  }
+  physics().sync_transforms();
+  btCollisionWorld& bullet = physics().bullet_world();
+  // How far a point is from the faces of a box collider, per axis of the box (null: not a box).
+  auto face_offsets = [](eng::Collider* c, const Vec3& p) -> std::optional<Vec3> {
+    auto* bc = dynamic_cast<eng::BoxCollider*>(c);
+    if (!bc) return std::nullopt;
+    return glm::abs(c->object().inverse_transform_point(p)) - bc->size * 0.5f;
+  };
+  auto on_edge = [&](eng::Collider* c, const Vec3& p) {
+    auto off = face_offsets(c, p);
+    return off && (std::fabs(off->x) < kSlack) + (std::fabs(off->y) < kSlack) + (std::fabs(off->z) < kSlack) >= 2;
+  };
+  auto off_the_box = [&](eng::Collider* c, const Vec3& p) {
+    auto off = face_offsets(c, p);
+    return off && std::max({off->x, off->y, off->z}) > kSlack;
+  };
+  int compared = 0, exact_box_hits = 0, bullet_astray = 0;
+  for (int i = 0; i < 3000; ++i) {
+    SCOPED_TRACE(i);
+    // From anywhere around the pile, aimed into it.
+    Vec3 from = eng::Random::inside_unit_sphere() * 45.f;
+    Vec3 dir = glm::normalize(eng::Random::inside_unit_sphere() * 25.f - from + Vec3(0.01f));
+    auto hit = physics().raycast(from, dir, 80.f);
+    btVector3 a(from.x, from.y, from.z), b = a + btVector3(dir.x, dir.y, dir.z) * 80.f;
+    btCollisionWorld::ClosestRayResultCallback expected(a, b);
+    bullet.rayTest(a, b, expected);
+    if (!hit && !expected.hasHit()) continue;
+    ++compared;
+    float bullet_distance = expected.m_closestHitFraction * 80.f;
+    Vec3 bullet_point = from + dir * bullet_distance;
+    auto* bullet_collider =
+        expected.hasHit() ? static_cast<eng::Collider*>(expected.m_collisionObject->getUserPointer()) : nullptr;
+    // Every box hit of ours lies on the box.
+    auto ours = hit ? face_offsets(hit->collider, hit->point) : std::nullopt;
+    if (ours) {
+      EXPECT_NEAR(std::max({ours->x, ours->y, ours->z}), 0.f, 1e-3f);
+      ++exact_box_hits;
+    }
+    bool same = hit && expected.hasHit() && std::fabs(hit->distance - bullet_distance) < kSlack;
+    if (!same) {
+      bool starts_at_face = hit && hit->distance < kSlack && (!expected.hasHit() || bullet_distance > hit->distance);
+      bool bullet_nearer = expected.hasHit() && (!hit || hit->distance > bullet_distance);
+      bool stops_short = bullet_nearer && hit && hit->collider == bullet_collider && hit->distance - bullet_distance < 0.2f;
+      bool astray = bullet_nearer && (stops_short || on_edge(bullet_collider, bullet_point) ||
+                                      off_the_box(bullet_collider, bullet_point));
+      EXPECT_TRUE(starts_at_face || astray);
+      ++bullet_astray;
+      continue;
+    }
+    if (hit->collider != bullet_collider) continue;  // two surfaces within the slack of each other
+    Vec3 n(expected.m_hitNormalWorld.x(), expected.m_hitNormalWorld.y(), expected.m_hitNormalWorld.z());
+    if (!on_edge(hit->collider, hit->point)) {
+      EXPECT_GT(glm::dot(hit->normal, glm::normalize(n)), 0.9f);
+    }
+  }
+  // The comparison covered plenty of hits, and the differences stay rare.
+  EXPECT_GT(compared, 1500);
+  EXPECT_GT(exact_box_hits, 1200);
+  EXPECT_LT(bullet_astray, compared / 20);
 }
 
 TEST_F(PhysicsTest, BadMeshDataIsRefusedWithAReason) {

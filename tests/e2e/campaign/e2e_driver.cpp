@@ -1,0 +1,195 @@
+// End-to-end runs of the real game executable in a fresh data folder:
+//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial
+// Each scenario plays through the command line only (--autoplay, --dump-prefs), checks what the
+// runs printed and what the store holds afterwards, and on failure prints the run's output.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/e2e/shell/run_program.h"
+
+namespace {
+
+using nlohmann::json;
+
+// One run of the executable: what it was asked, what it answered.
+struct Run {
+  std::vector<std::string> args;
+  e2e::RunResult result;
+  json last_line;  // the summary line as JSON, null when it is not JSON
+  int exit_code = -1;
+
+  // The command, the exit code and the tail of both outputs, for a failure message.
+  std::string report(size_t tail_lines = 100) const {
+    std::ostringstream out;
+    out << "command: sniper";
+    for (const auto& a : args) out << " " << a;
+    out << "\nexit code: " << exit_code << "\n";
+    for (auto [name, text] : {std::pair{"stdout", &result.out}, std::pair{"stderr", &result.err}}) {
+      std::vector<std::string> lines;
+      std::istringstream in(*text);
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      size_t from = lines.size() > tail_lines ? lines.size() - tail_lines : 0;
+      out << name << " (" << lines.size() << " lines" << (from ? ", the last ones" : "") << "):\n";
+      for (size_t i = from; i < lines.size(); ++i) out << "  | " << lines[i] << "\n";
+    }
+    return out.str();
+  }
+};
+
+std::string g_exe;
+int g_failures = 0;
+
+// The coins the start-up values put in a fresh store.
+constexpr int kFirstRunCoins = 10;
+
+Run run(std::vector<std::string> args) {
+  Run r;
+  r.args = args;
+  r.result = e2e::run_program(g_exe, args);
+  r.exit_code = r.result.exit_code;
+  r.last_line = json::parse(r.result.last_line(), nullptr, /*allow_exceptions=*/false);
+  if (r.last_line.is_discarded()) r.last_line = nullptr;
+  return r;
+}
+
+void fail(const std::string& what, const Run* run = nullptr) {
+  ++g_failures;
+  std::fprintf(stderr, "FAILED: %s\n", what.c_str());
+  if (run) std::fprintf(stderr, "%s\n", run->report().c_str());
+}
+
+bool check(bool ok, const std::string& what, const Run& run) {
+  if (!ok) fail(what, &run);
+  return ok;
+}
+
+int int_of(const json& j, const char* key, int fallback = -1) {
+  if (!j.is_object() || !j.contains(key) || !j[key].is_number()) return fallback;
+  return j[key].get<int>();
+}
+
+// One autoplay run of a level on the store in `dir`.
+Run play(const e2e::TempDir& dir, int level, bool idle, unsigned seed) {
+  std::vector<std::string> args = {"--headless", "--data-dir", dir.path(), "--seed", std::to_string(seed),
+                                   "--autoplay"};
+  if (idle) args.push_back("idle");
+  args.insert(args.end(), {"--level", std::to_string(level)});
+  Run r = run(args);
+  std::printf("level %d%s: %s\n", level, idle ? " (idle)" : "", r.last_line.is_null() ? "(no summary)" : r.last_line.dump().c_str());
+  std::fflush(stdout);
+  return r;
+}
+
+json prefs_of(const e2e::TempDir& dir, Run& out) {
+  out = run({"--data-dir", dir.path(), "--dump-prefs"});
+  return out.last_line;
+}
+
+// The summary a bot run ends with has every field, with sensible values.
+bool summary_complete(const Run& r) {
+  const json& j = r.last_line;
+  if (!check(j.is_object(), "the run's last line is a JSON object", r)) return false;
+  for (const char* k : {"outcome", "level", "kills", "humvees", "helis", "tanks", "head_shots", "coins", "frames",
+                        "game_seconds"})
+    if (!check(j.contains(k), std::string("the summary has \"") + k + "\"", r)) return false;
+  return check(j["frames"].get<long long>() > 0 && j["game_seconds"].get<double>() > 0,
+               "the run counted frames and game time", r);
+}
+
+// A first win pays (5 humvees + r soldiers + 10 helicopters + 20 heavy targets) doubled, r drawn
+// from 3 to 5, plus 5 per head shot.
+bool first_win_pay(const json& s, int coins) {
+  int k = int_of(s, "kills"), h = int_of(s, "humvees"), c = int_of(s, "helis"), t = int_of(s, "tanks");
+  int heads = int_of(s, "head_shots");
+  for (int r = 3; r <= 5; ++r)
+    if (coins == (h * 5 + r * k + c * 10 + t * 20) * 2 + heads * 5) return true;
+  return false;
+}
+
+void scene_loads() {
+  e2e::TempDir dir;
+  Run r = run({"--headless", "--data-dir", dir.path(), "--scene", "assult_scene", "--frames", "60"});
+  if (!check(r.exit_code == 0, "the level scene loads and runs 60 frames", r)) return;
+  check(r.last_line.is_object() && r.last_line.value("scene", "") == "assult_scene" &&
+            r.last_line.value("frames", 0) == 60,
+        "the summary names the level scene and 60 frames", r);
+}
+
+void campaign() {
+  e2e::TempDir dir;
+  int paid = 0;
+  for (int level = 1; level <= 5; ++level) {
+    Run r = play(dir, level, false, 100 + level);
+    if (!check(r.exit_code == 0, "level " + std::to_string(level) + ": the run exits cleanly", r)) return;
+    if (!summary_complete(r)) return;
+    const json& s = r.last_line;
+    if (!check(s["outcome"] == "won", "level " + std::to_string(level) + " is won", r)) return;
+    check(s["level"] == level, "the summary names the level played", r);
+    check(int_of(s, "kills") >= 2, "the level was won by killing its soldiers", r);
+    int coins = int_of(s, "coins");
+    check(first_win_pay(s, coins), "level " + std::to_string(level) + " pays the first-win reward (" +
+                                       std::to_string(coins) + " coins)", r);
+    paid += coins;
+  }
+  Run dump;
+  json prefs = prefs_of(dir, dump);
+  if (!check(dump.exit_code == 0 && prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  check(int_of(prefs, "levels_unlocked") == 6, "five first wins unlock level 6", dump);
+  check(int_of(prefs, "total_coins") == kFirstRunCoins + paid,
+        "the store holds the first-run coins plus the " + std::to_string(paid) + " paid", dump);
+}
+
+void idle_loses() {
+  e2e::TempDir dir;
+  Run r = play(dir, 3, true, 7);
+  if (!check(r.exit_code == 0, "the idle run exits cleanly", r)) return;
+  if (!summary_complete(r)) return;
+  const json& s = r.last_line;
+  check(s["outcome"] == "lost", "standing still, level 3 is lost to the soldiers' fire", r);
+  check(int_of(s, "coins") == 0 && int_of(s, "kills") == 0, "the idle bot kills nobody and is paid nothing", r);
+  Run dump;
+  json prefs = prefs_of(dir, dump);
+  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  check(int_of(prefs, "total_coins") == kFirstRunCoins, "a loss leaves the coins as they were", dump);
+  check(int_of(prefs, "levels_unlocked", 1) == 1, "a loss unlocks nothing", dump);
+  bool fps = prefs.contains("level_end_total_fps") && prefs["level_end_total_fps"].is_number() &&
+             std::isfinite(prefs["level_end_total_fps"].get<double>()) &&
+             prefs["level_end_total_fps"].get<double>() > 0;
+  check(fps, "the level's average frame rate is stored after a loss", dump);
+}
+
+void weapon_trial() {
+  e2e::TempDir dir;
+  Run r = play(dir, 0, false, 3);
+  if (!check(r.exit_code == 0, "the weapon trial run exits cleanly", r)) return;
+  if (!summary_complete(r)) return;
+  const json& s = r.last_line;
+  check(s["outcome"] == "won", "the bot clears the weapon trial's waves", r);
+  check(int_of(s, "kills") >= 9, "the trial's three waves of three soldiers are all killed", r);
+  Run dump;
+  json prefs = prefs_of(dir, dump);
+  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  check(int_of(prefs, "levels_unlocked", 1) == 1, "the weapon trial unlocks no level", dump);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::map<std::string, std::function<void()>> scenarios = {
+      {"scene_loads", scene_loads}, {"campaign", campaign}, {"idle_loses", idle_loses}, {"weapon_trial", weapon_trial}};
+  if (argc != 3 || !scenarios.count(argv[2])) {
+    std::fprintf(stderr, "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial\n");
+    return 2;
+  }
+  g_exe = argv[1];
+  scenarios.at(argv[2])();
+  if (g_failures) std::fprintf(stderr, "%d check(s) failed\n", g_failures);
+  return g_failures ? 1 : 0;
+}
