@@ -70,6 +70,8 @@ struct Autoplay::Impl {
   double target_since = 0, target_seen = 0;
 
   int shots = 0, medic_kits_used = 0, weapon_switches = 0;
+  const game::Gun* switch_from = nullptr;  // the weapon in hand when the switch was last tapped
+  bool switching_works = true;
 
   double now() const { return world.time().unscaled_time; }
 
@@ -245,10 +247,16 @@ struct Autoplay::Impl {
         ++medic_kits_used;
         return;
       }
-    if (t && n - last_switch_tap > kTapCooldown * 2)
+    // A switch that did not change the weapon in hand (the level offers only one) is not tried again.
+    if (switch_from && n - last_switch_tap > kTapCooldown * 2) {
+      if (view.current_gun() == switch_from) switching_works = false;
+      switch_from = nullptr;
+    }
+    if (t && switching_works && !switch_from && n - last_switch_tap > kTapCooldown * 2)
       if (auto sw = view.switch_button(); sw && t->vehicle != view.rocket_launcher_in_hand()) {
         tap(*sw);
         last_switch_tap = n;
+        switch_from = view.current_gun();
         ++weapon_switches;
         return;
       }

@@ -133,9 +133,10 @@ void read_rotation_keys(JsonCheck& c, const Json& track, QuatKeys& out) {
     } else if (k.size() == 5) {
       read_times(c, k, out.times, i);
       Quat q(c.number(k[4]), c.number(k[1]), c.number(k[2]), c.number(k[3]));
-      float len = glm::length(q);
-      if (!(len > 1e-6f)) c.fail("quaternion has zero length");
-      out.values.push_back(q / len);
+      // In double: components up to 1e30 would overflow a float sum of squares.
+      double len = std::sqrt(double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z + double(q.w) * q.w);
+      if (!(len > 1e-6)) c.fail("quaternion has zero length");
+      out.values.push_back(Quat(float(q.w / len), float(q.x / len), float(q.y / len), float(q.z / len)));
     } else {
       c.fail("expected [time, x, y, z] (Euler degrees) or [time, x, y, z, w] (quaternion)");
     }

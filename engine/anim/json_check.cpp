@@ -50,7 +50,8 @@ const Json& JsonCheck::require(const Json& obj, const char* key) {
 float JsonCheck::number(const Json& j) {
   if (!j.is_number()) fail(std::string("expected a number, got ") + j.type_name());
   double d = j.get<double>();
-  if (!std::isfinite(d) || std::fabs(d) > 1e30) fail("number out of range");
+  // The bound is the float nearest 1e30, so a value read and written back out reads again.
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(1e30f)) fail("number out of range");
   return static_cast<float>(d);
 }
 

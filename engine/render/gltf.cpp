@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -67,6 +68,7 @@ struct Loader {
     if (!v.is_number()) fail(where + " must be a number");
     double d = v.get<double>();
     if (!std::isfinite(d)) fail(where + " is not finite");
+    if (std::fabs(d) > std::numeric_limits<float>::max()) fail(where + " is out of range");
     return d;
   }
   const Json& element(const char* array, uint64_t index, const std::string& where) const {
@@ -390,6 +392,8 @@ struct Loader {
       Vertex v;
       Vec3 p(read_component(pos, i, 0), read_component(pos, i, 1), read_component(pos, i, 2));
       p = Vec3(transform * Vec4(p, 1.f));
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        fail(where + ": the node transforms put vertex " + std::to_string(i) + " out of range");
       v.position = Vec3(-p.x, p.y, p.z);
       if (nrm) {
         Vec3 n(read_component(*nrm, i, 0), read_component(*nrm, i, 1), read_component(*nrm, i, 2));

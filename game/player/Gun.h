@@ -154,7 +154,6 @@ class Gun : public eng::Component {
   void drive_view();
 
   eng::Ref<eng::AudioSource> audio_;
-  bool level_counters_ready_ = false;
   static inline int reset_key_ = -1;
 };
 

@@ -2,8 +2,6 @@
 
 namespace game::player_links {
 
-eng::Object* tagged(eng::World& w, std::string_view tag) { return w.find_with_tag(tag); }
-
 bool root_tagged(eng::Object& o, std::string_view tag) { return o.root().compare_tag(tag); }
 
 eng::Component* component_up(eng::Object& o, std::string_view type_name) {

@@ -8,8 +8,6 @@
 
 namespace game::player_links {
 
-// The active object with that tag, or null.
-eng::Object* tagged(eng::World& w, std::string_view tag);
 // True when the object's root carries the tag.
 bool root_tagged(eng::Object& o, std::string_view tag);
 // The component of that type name on the object or its nearest ancestor that has one.

@@ -2,6 +2,8 @@
 // a world that already holds the core fixtures' "basic" scene (live objects for "/..." references
 // and a parent for template instances). The core tests' components give the documents real types
 // and fields. A failed load must leave that world exactly as it was.
+#include <nlohmann/json.hpp>
+
 #include "engine/core/core.h"
 #include "tests/engine/core/test_support.h"
 #include "tests/fuzz/feed.h"

@@ -28,8 +28,8 @@ std::string quad_buffer() {
   return bin;
 }
 
-std::string quad_gltf(const std::string& buffer_uri, bool textured) {
-  nlohmann::json d = nlohmann::json::parse(R"({
+nlohmann::json quad_document() {
+  return nlohmann::json::parse(R"({
     "asset": {"version": "2.0"},
     "scene": 0,
     "scenes": [{"nodes": [0]}],
@@ -48,6 +48,10 @@ std::string quad_gltf(const std::string& buffer_uri, bool textured) {
       {"bufferView": 0, "byteOffset": 96, "componentType": 5126, "count": 4, "type": "VEC2"},
       {"bufferView": 1, "componentType": 5123, "count": 6, "type": "SCALAR"}]
   })");
+}
+
+std::string quad_gltf(const std::string& buffer_uri, bool textured) {
+  nlohmann::json d = quad_document();
   if (!buffer_uri.empty()) d["buffers"][0]["uri"] = buffer_uri;
   if (textured) {
     d["images"] = nlohmann::json::array({{{"uri", kMeshImageUri}}});

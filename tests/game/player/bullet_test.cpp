@@ -140,7 +140,9 @@ TEST_F(Bullet, ArrivalDeliversByWhatWasHit) {
     ASSERT_EQ(bullets_left(), 0u);
     EXPECT_EQ(lines(probe_of(*receiver)), c.target_gets);
     EXPECT_EQ(probe_of(splash).count("rocket_hit"), c.splash_requests);
-    if (c.rocket) EXPECT_TRUE(w.find("player_rocket_explosion"));
+    if (c.rocket) {
+      EXPECT_TRUE(w.find("player_rocket_explosion"));
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/ui/button.h"
+#include "game/enemies/enemy_bullet_mover.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/player/FPSController.h"
 #include "game/player/GunHanddle.h"
@@ -90,6 +91,23 @@ TEST_F(Templates, ThePlayerRigHoldsTheLauncherAndFourRifles) {
   ASSERT_TRUE(health);
   EXPECT_EQ(health->pos_to_shoot_heli.size(), 4u);
   EXPECT_TRUE(player.get_component<game::MouseLook>());
+}
+
+TEST_F(Templates, AnEnemyBulletFlyingThroughThePlayerHurtsIt) {
+  game::GameManager::level_no = 8;
+  eng::Object& player = spawn("templates/player");
+  auto* health = player.get_component<game::player_damage_controller>();
+  step();
+  eng::Object& shot = w.create("enemy_bullet");
+  shot.set_position({0.f, 1.7f, 30.f});
+  shot.add_component<eng::SphereCollider>()->radius = 0.05f;
+  auto* mover = shot.add_component<game::enemy_bullet_mover>();
+  mover->target = {0.f, 1.7f, -30.f};
+  step();
+  float damage = mover->damage;  // the level's bullet damage, fixed on its first frame
+  step(40);
+  EXPECT_GT(damage, 0.f);
+  EXPECT_FLOAT_EQ(health->overall_damage, damage);
 }
 
 class Range : public Templates {
