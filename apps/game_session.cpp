@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "apps/engine_setup.h"
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
+#ifdef SNIPER_HAS_AUTOPLAY
+#include "apps/autoplay/autoplay.h"
+#endif
 
 namespace sniper_app {
 namespace {
@@ -37,13 +41,30 @@ int run_game(const Options& opt) {
     return 1;
   }
 
+  // The bot plays through the same touches a person would; the run ends with its level.
+#ifdef SNIPER_HAS_AUTOPLAY
+  std::unique_ptr<sniper_autoplay::Autoplay> bot;
+  if (!opt.autoplay.empty())
+    bot = std::make_unique<sniper_autoplay::Autoplay>(world, sniper_autoplay::Autoplay::parse_mode(opt.autoplay),
+                                                      opt.level);
+  auto bot_frame = [&] {
+    if (!bot) return;
+    if (bot->finished()) world.quit();
+    else bot->before_frame();
+  };
+#else
+  auto bot_frame = [] {};
+#endif
+
   auto start = std::chrono::steady_clock::now();
   long long frames = 0;
   if (run_headless) {
     float dt = opt.fixed_dt > 0 ? opt.fixed_dt : 1.f / 60.f;
     world.set_fixed_frame_time(dt);
-    while (!world.quit_requested() && (opt.frames < 0 || frames < opt.frames)) {
+    while (opt.frames < 0 || frames < opt.frames) {
       bool last = opt.frames >= 0 && frames + 1 == opt.frames;
+      bot_frame();
+      if (world.quit_requested()) break;
       setup.before_frame(last);
       world.step(dt);
       setup.after_frame(last);
@@ -51,7 +72,7 @@ int run_game(const Options& opt) {
     }
   } else {
     if (opt.fixed_dt > 0) world.set_fixed_frame_time(opt.fixed_dt);
-    frames = setup.run_window_loop(opt.frames);
+    frames = setup.run_window_loop(opt.frames, bot_frame);
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -61,6 +82,9 @@ int run_game(const Options& opt) {
   summary.scene = world.active_scene();
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
+#ifdef SNIPER_HAS_AUTOPLAY
+  if (bot) summary.extra = bot->result();
+#endif
   std::cout << summary.to_json_line() << std::endl;
   return rc;
 }

@@ -19,6 +19,10 @@ void prepare_level(int level) {
   game::first_run::seed_startup_values();
   game::first_run::seed_main_menu_values();
   if (level == 0) {
+    // The weapon store names the weapon to try before it opens the trial; without the store, the
+    // equipped weapon is the one tried.
+    eng::PrefsStore& p = eng::prefs();
+    if (p.GetInt("test_weapon_no") < 1) p.SetInt("test_weapon_no", std::max(1, p.GetInt("weapon_sel_1", 1)));
     game::GameManager::game_mode = 0;
     game::GameManager::level_no = 0;
     return;

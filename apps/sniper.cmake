@@ -15,4 +15,8 @@ set(sniper_modules engine_core engine_platform engine_input engine_web engine_ph
 if(TARGET game)
   list(APPEND sniper_modules game)
 endif()
+if(TARGET sniper_autoplay)
+  target_link_libraries(sniper PRIVATE sniper_autoplay)
+  target_compile_definitions(sniper PRIVATE SNIPER_HAS_AUTOPLAY=1)
+endif()
 sniper_link_modules(sniper ${sniper_modules})

@@ -343,7 +343,8 @@ nlohmann::json Autoplay::result() const {
   const Impl& i = *impl_;
   nlohmann::json j;
   j["outcome"] = i.outcome.empty() ? "playing" : i.outcome;
-  j["level"] = i.level;
+  // Without a level of its own the bot plays the one the session chose (the furthest unlocked).
+  j["level"] = i.level >= 0 ? i.level : game::GameManager::level_no;
   j["kills"] = game::GameManager::soldier_killed;
   j["humvees"] = game::GameManager::humvee_destroyed;
   j["helis"] = game::GameManager::heli_destroyed;

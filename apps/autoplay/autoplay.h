@@ -39,7 +39,8 @@ class Autoplay {
   Autoplay& operator=(const Autoplay&) = delete;
 
   // What the level selection does before the level scene loads: the level to play (0 is the
-  // weapon trial, which also selects the trial mode).
+  // weapon trial, which also selects the trial mode). A level below 0 in the constructor means the
+  // one the session has chosen.
   static void set_up_session(int level);
 
   // Reads the scene and pushes this frame's touches; call before every World::step.

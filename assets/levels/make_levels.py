@@ -100,12 +100,12 @@ VARIANTS = {
     "desert": {
         "env_no": 0,
         "ground_tag": "sand",
-        "ground_color": "#c9a66b",
+        "ground_color": "#c29a5e",
         "far_color": "#b88f58",
         "sky": {"sky_top": [0.36, 0.55, 0.82], "sky_horizon": [0.93, 0.84, 0.66], "sky_bottom": [0.7, 0.6, 0.45]},
-        "ambient": [0.58, 0.52, 0.44],
-        "fog": {"fog": True, "fog_color": [0.9, 0.8, 0.63], "fog_density": 0.0022},
-        "sun": {"rotation": [38, -48, 0], "color": [1.0, 0.93, 0.8], "intensity": 1.2},
+        "ambient": [0.46, 0.42, 0.37],
+        "fog": {"fog": True, "fog_color": [0.86, 0.78, 0.64], "fog_density": 0.0019},
+        "sun": {"rotation": [38, -48, 0], "color": [1.0, 0.93, 0.8], "intensity": 1.0},
         "water": {"center": (125.0, 55.0), "radius": 30.0, "depth": 4.0, "level": -1.6, "color": [0.15, 0.42, 0.45, 0.85]},
         "seed": 101,
     },
@@ -124,11 +124,11 @@ VARIANTS = {
     "snow": {
         "env_no": 2,
         "ground_tag": "ground",
-        "ground_color": "#dfe5ea",
+        "ground_color": "#d2dae1",
         "far_color": "#cfd8e0",
         "sky": {"sky_top": [0.42, 0.52, 0.66], "sky_horizon": [0.82, 0.85, 0.88], "sky_bottom": [0.7, 0.72, 0.75]},
-        "ambient": [0.52, 0.56, 0.62],
-        "fog": {"fog": True, "fog_color": [0.8, 0.84, 0.89], "fog_density": 0.0027},
+        "ambient": [0.44, 0.48, 0.54],
+        "fog": {"fog": True, "fog_color": [0.72, 0.77, 0.83], "fog_density": 0.0021},
         "sun": {"rotation": [28, 140, 0], "color": [0.92, 0.95, 1.0], "intensity": 0.9},
         "water": {"center": (110.0, 95.0), "radius": 26.0, "depth": 3.0, "level": -1.2, "color": [0.55, 0.68, 0.78, 0.9]},
         "seed": 303,
@@ -396,8 +396,8 @@ def variant_template(terrain, props):
         obj("sun", rotation=v["sun"]["rotation"], components=[
             {"type": "Light", "color": v["sun"]["color"], "intensity": v["sun"]["intensity"], "shadows": False}]),
         obj("ground", tag=v["ground_tag"], components=[
-            mesh({"shape": "terrain", "size": [SIZE, 0, SIZE], "heights": terrain.grid, "uv_scale": [40, 40]},
-                 v["ground_color"], cast_shadows=False)],
+            mesh({"shape": "terrain", "size": [SIZE, 0, SIZE], "heights": terrain.grid, "uv_scale": [36, 36]},
+                 v["ground_color"], material="materials/ground", cast_shadows=False)],
             children=[
                 obj("collider", tag=v["ground_tag"], position=(-SIZE / 2, 0, -SIZE / 2), components=[
                     {"type": "HeightFieldCollider", "heights": flat, "samples_x": SAMPLES, "samples_z": SAMPLES,
@@ -580,9 +580,9 @@ def place_layout(lay, terrain, props):
             break
         else:
             sys.exit("level %d: could not place enemy start point %d on %s" % (lay.index, k, terrain.name))
-    for q in pl.points + pl.attacks:
+    for q in pl.points + pl.attacks + [p for route in pl.patrols for p in route]:
         d = math.hypot(q[0] - pl.player[0], q[2] - pl.player[2])
-        if not 55.0 <= d <= 210.0:
+        if not 60.0 <= d <= 200.0:
             sys.exit("level %d: a soldier spot is %.0f m from the player" % (lay.index, d))
     return pl
 
@@ -744,6 +744,58 @@ def scatter_props(terrain, vantages):
     return props
 
 
+# ---- ground detail texture ------------------------------------------------------------------------
+
+def write_png(path, width, height, pixels):
+    """pixels: rows of (r, g, b) bytes, top row first."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in pixels)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def ground_texture():
+    """A light, tileable speckle that the ground's colour tints: breaks up large flat areas."""
+    n, period = 128, 16
+    noise = ValueNoise(404)
+
+    def tile_noise(x, y, cells):
+        # Lattice coordinates wrap at `cells`, so the texture repeats seamlessly.
+        i, j = math.floor(x), math.floor(y)
+        fx, fy = x - i, y - j
+        ux, uy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        l = lambda a, b: noise.lattice(a % cells, b % cells)
+        a = l(i, j) + (l(i + 1, j) - l(i, j)) * ux
+        b = l(i, j + 1) + (l(i + 1, j + 1) - l(i, j + 1)) * ux
+        return a + (b - a) * uy
+
+    rows = []
+    for y in range(n):
+        row = []
+        for x in range(n):
+            v = 0.0
+            for octave, weight in ((1, 0.5), (2, 0.3), (4, 0.2)):
+                cells = period * octave // 4
+                v += weight * tile_noise(x * cells / n, y * cells / n, cells)
+            g = int(max(0, min(255, 235 + 16 * v)))
+            row.append((g, g, g))
+        rows.append(row)
+    os.makedirs(os.path.join(HERE, "..", "materials"), exist_ok=True)
+    write_png(os.path.join(HERE, "..", "materials", "ground_detail.png"), n, n, rows)
+    with open(os.path.join(HERE, "..", "materials", "ground.json"), "w") as f:
+        f.write(dumps({"comment": "The terrain's surface: a light speckle, tinted by each variant's ground colour. "
+                                  "Made by levels/make_levels.py.",
+                       "texture": "materials/ground_detail.png", "tiling": [1, 1], "lit": True}) + "\n")
+
+
 # ---- the level scene ------------------------------------------------------------------------------
 
 def rect(anchor, pos, size, pivot=(0.5, 0.5)):
@@ -835,7 +887,7 @@ def level_scene():
             "level_show_text": "start_canvas/start_panel/level_number",
             "start_panel": "start_canvas/start_panel",
             "tutorial_panel": None,
-            "start_objs": [],
+            "start_objs": ["ingamegui/ingame_penel"],
             "player": "Player",
             "play_it_is": False}]),
         obj("interactive_sound", template="templates/interactive_sound", tag="interactive_sound"),
@@ -857,6 +909,7 @@ def level_scene():
 
 
 def main():
+    ground_texture()
     for name, doc in prop_templates().items():
         write("props/%s.json" % name, doc)
     for name in VARIANTS:

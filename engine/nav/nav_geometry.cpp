@@ -14,6 +14,8 @@ float number(const Json& j, const std::string& where, const char* key) {
   if (!j.is_number()) fail(where, std::string("'") + key + "' must be a number");
   double d = j.get<double>();
   if (!std::isfinite(d)) fail(where, std::string("'") + key + "' must be finite");
+  // Far beyond any level, and small enough that placing and rotating shapes stays finite.
+  if (std::fabs(d) > 1e6) fail(where, std::string("'") + key + "' is out of range (at most a million)");
   return static_cast<float>(d);
 }
 

@@ -2,6 +2,7 @@
 
 #include <DetourNavMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -105,16 +106,37 @@ NavMeshData NavMeshData::from_bytes(const uint8_t* data, size_t size, const std:
   if (!std::isfinite(m.origin.x) || !std::isfinite(m.origin.y) || !std::isfinite(m.origin.z) ||
       !(m.tile_width > 0) || !(m.tile_depth > 0) || !std::isfinite(m.tile_width) || !std::isfinite(m.tile_depth))
     r.fail("the tile grid is not a finite, positive size");
+  // A query visits every grid cell its box overlaps: cells far smaller than any bake makes would
+  // turn one query into billions of lookups.
+  if (m.tile_width < 0.1f || m.tile_depth < 0.1f || m.tile_width > 1e5f || m.tile_depth > 1e5f)
+    r.fail("tile size " + std::to_string(m.tile_width) + " x " + std::to_string(m.tile_depth) +
+           " m is outside 0.1 to 100000 m");
   if (m.max_tiles < 1 || m.max_polys_per_tile < 1 || count > static_cast<uint32_t>(m.max_tiles))
     r.fail("tile limits do not fit the tiles (" + std::to_string(count) + " tiles, limit " +
            std::to_string(m.max_tiles) + ")");
+  // Detour packs tile and polygon numbers into 32-bit ids and needs 10 bits left for its salt; it
+  // does not check that itself, and bigger limits also make it allocate for every possible tile.
+  auto bits = [](int32_t v) {
+    int b = 0;
+    while ((int64_t{1} << b) < v) ++b;
+    return b;
+  };
+  if (bits(m.max_tiles) + bits(m.max_polys_per_tile) > 22)
+    r.fail("tile limits (" + std::to_string(m.max_tiles) + " tiles of " + std::to_string(m.max_polys_per_tile) +
+           " polygons) are too large for polygon ids");
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t n = r.value<uint32_t>("a tile size");
     const uint8_t* p = r.bytes(n, "a tile");
     if (std::string problem = nav_tile_problem(p, n); !problem.empty())
       r.fail("tile " + std::to_string(i) + ": " + problem);
-    if (read_at<dtMeshHeader>(p, 0).polyCount > m.max_polys_per_tile)
-      r.fail("tile " + std::to_string(i) + " has more polygons than the limit");
+    const auto h = read_at<dtMeshHeader>(p, 0);
+    if (h.polyCount > m.max_polys_per_tile) r.fail("tile " + std::to_string(i) + " has more polygons than the limit");
+    // Its bounds (its grid cell, widened by the bake's border) must lie where its grid cell is, or
+    // queries near it would search the grid far and wide.
+    const double x0 = m.origin.x + double(h.x) * m.tile_width, z0 = m.origin.z + double(h.y) * m.tile_depth;
+    if (h.bmin[0] < x0 - m.tile_width || h.bmax[0] > x0 + 2.0 * m.tile_width || h.bmin[2] < z0 - m.tile_depth ||
+        h.bmax[2] > z0 + 2.0 * m.tile_depth)
+      r.fail("tile " + std::to_string(i) + " lies outside its place in the tile grid");
     m.tiles.emplace_back(p, p + n);
   }
   if (!r.done()) r.fail("unexpected bytes after the last tile");
@@ -158,6 +180,8 @@ std::string nav_tile_problem(const uint8_t* data, size_t size) {
     if (uint64_t(d.vertBase) + d.vertCount > uint64_t(h.detailVertCount) ||
         uint64_t(d.triBase) + d.triCount > uint64_t(h.detailTriCount))
       return "a detail mesh is out of range";
+    // Detour's height and closest-point queries walk a polygon's detail triangles: none crashes them.
+    if (d.triCount < 1) return "a detail mesh without triangles";
     for (int t = 0; t < d.triCount; ++t)
       for (int k = 0; k < 3; ++k)
         if (data[dtris_at + 4ull * (d.triBase + t) + k] >= p.vertCount + d.vertCount)
@@ -173,8 +197,25 @@ std::string nav_tile_problem(const uint8_t* data, size_t size) {
                   h.bmax[1], h.bmax[2], h.bvQuantFactor})
     if (!std::isfinite(f)) return "a tile bound is not finite";
   if (!(h.bvQuantFactor > 0)) return "a tile bound is not finite";
-  for (int i = 0; i < h.vertCount * 3; ++i)
-    if (!std::isfinite(read_at<float>(data, align4(sizeof(dtMeshHeader)) + 4ull * i))) return "a corner is not finite";
+  // Queries do arithmetic on corners and bounds and quantise positions in a tile to 16 bits: keep
+  // them where that arithmetic stays finite and the quantised bounds fit.
+  float extent = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (!(h.bmin[k] <= h.bmax[k]) || std::fabs(h.bmin[k]) > 1e7f || std::fabs(h.bmax[k]) > 1e7f)
+      return "a tile bound is out of range";
+    extent = std::max(extent, h.bmax[k] - h.bmin[k]);
+  }
+  if (h.bvQuantFactor * extent > 65535.f) return "the bounding-volume scale does not fit 16 bits";
+  auto near_bounds = [&](uint64_t at, int count) {
+    for (int i = 0; i < count; ++i)
+      for (int k = 0; k < 3; ++k) {
+        const float v = read_at<float>(data, at + 12ull * i + 4ull * k), slack = h.bmax[k] - h.bmin[k] + 1;
+        if (!(v >= h.bmin[k] - slack && v <= h.bmax[k] + slack)) return false;  // also not NaN
+      }
+    return true;
+  };
+  if (!near_bounds(align4(sizeof(dtMeshHeader)), h.vertCount) || !near_bounds(dverts_at, h.detailVertCount))
+    return "a corner lies outside its tile";
   return {};
 }
 

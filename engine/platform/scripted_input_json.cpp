@@ -70,8 +70,16 @@ void ScriptedInput::load_json(std::string_view text, const std::string& what) {
   if (steps == doc.end() || !steps->is_array()) r.fail("a script needs a \"steps\" array");
 
   const int kMaxFinger = 31, kMaxFrames = 1000000;
+  // A few bytes of JSON must not become gigabytes of events or run the frame counts past int.
+  const size_t kMaxEvents = 100000;
+  auto room = [&](long long events) {
+    if (static_cast<long long>(out.steps_.size()) + events > static_cast<long long>(kMaxEvents))
+      r.fail("the script has more than " + std::to_string(kMaxEvents) + " events");
+  };
   int index = 0;
   for (const json& s : *steps) {
+    if (out.cursor_.offset > kMaxFrames)
+      r.fail("the script runs more than " + std::to_string(kMaxFrames) + " frames past its last frame or time");
     r.set_step(index++);
     if (!s.is_object()) r.fail("a step must be an object");
     for (auto it = s.begin(); it != s.end(); ++it)
@@ -97,15 +105,19 @@ void ScriptedInput::load_json(std::string_view text, const std::string& what) {
     if (actions != 1) r.fail("a step needs exactly one of tap, drag, hold, touch, key, wait, hover");
 
     if (auto a = s.find("tap"); a != s.end()) {
+      room(2);
       out.tap(r.point(*a, "tap"), finger);
     } else if (auto a = s.find("hold"); a != s.end()) {
-      out.hold(r.point(*a, "hold"), frames(1), finger);
+      int n = frames(1);
+      room(2);
+      out.hold(r.point(*a, "hold"), n, finger);
     } else if (auto a = s.find("drag"); a != s.end()) {
       if (!a->is_object()) r.fail("'drag' must be {\"from\": [x, y], \"to\": [x, y], \"frames\": n}");
       for (auto it = a->begin(); it != a->end(); ++it)
         if (!is_one_of(it.key(), {"from", "to", "frames"})) r.fail("unknown key '" + it.key() + "' in 'drag'");
       if (!a->contains("from") || !a->contains("to")) r.fail("'drag' needs \"from\" and \"to\"");
       int n = a->contains("frames") ? r.integer((*a)["frames"], "frames", 1, kMaxFrames) : 10;
+      room(n + 2LL);
       out.drag(r.point((*a)["from"], "from"), r.point((*a)["to"], "to"), n, finger);
     } else if (auto a = s.find("touch"); a != s.end()) {
       if (!a->is_string()) r.fail("'touch' must be a phase name");
@@ -118,6 +130,7 @@ void ScriptedInput::load_json(std::string_view text, const std::string& what) {
       else r.fail("'touch' must be began, moved, ended or cancelled, not '" + p + "'");
       auto pos = s.find("position");
       if (pos == s.end()) r.fail("a touch step needs a \"position\"");
+      room(1);
       out.touch(finger, phase, r.point(*pos, "position"));
     } else if (auto a = s.find("key"); a != s.end()) {
       if (!a->is_string()) r.fail("'key' must be a key name");
@@ -125,16 +138,22 @@ void ScriptedInput::load_json(std::string_view text, const std::string& what) {
       if (!k) r.fail("unknown key name '" + a->get<std::string>() + "'");
       if (auto d = s.find("down"); d != s.end()) {
         if (!d->is_boolean()) r.fail("'down' must be true or false");
+        room(1);
         out.key(*k, d->get<bool>());
       } else {
-        out.press_key(*k, frames(1));
+        int n = frames(1);
+        room(2);
+        out.press_key(*k, n);
       }
     } else if (auto a = s.find("wait"); a != s.end()) {
       out.wait(r.integer(*a, "wait", 0, kMaxFrames));
     } else if (auto a = s.find("hover"); a != s.end()) {
+      room(1);
       out.hover(r.point(*a, "hover"));
     }
   }
+  if (out.cursor_.offset > kMaxFrames)
+    r.fail("the script runs more than " + std::to_string(kMaxFrames) + " frames past its last frame or time");
   *this = std::move(out);
 }
 

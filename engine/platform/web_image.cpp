@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/render/png_check.h"
+
 namespace eng::web {
 namespace {
 bool is_png(std::string_view b) { return b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8); }
@@ -26,6 +28,10 @@ DecodedImage decode_image(std::string_view bytes, size_t max_pixels) {
   int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, comp = 0;
   const char* kind = is_png(bytes) ? "PNG" : "JPEG";
+  if (is_png(bytes) && !render::png_chunks_fit(bytes)) {
+    out.error = "damaged PNG image (a chunk runs past the end of the file)";
+    return out;
+  }
   if (!stbi_info_from_memory(data, len, &w, &h, &comp) || w <= 0 || h <= 0) {
     // The probe tries every format in turn, so its own reason names the last one tried: useless.
     out.error = std::string("damaged ") + kind + " image (its header cannot be read)";

@@ -392,8 +392,10 @@ struct Loader {
       Vertex v;
       Vec3 p(read_component(pos, i, 0), read_component(pos, i, 1), read_component(pos, i, 2));
       p = Vec3(transform * Vec4(p, 1.f));
-      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-        fail(where + ": the node transforms put vertex " + std::to_string(i) + " out of range");
+      // Bounds and normals are computed from these; a billion metres out leaves room for that.
+      constexpr float kFar = 1e9f;
+      if (!(std::fabs(p.x) <= kFar && std::fabs(p.y) <= kFar && std::fabs(p.z) <= kFar))
+        fail(where + ": vertex " + std::to_string(i) + " is out of range after the node transforms");
       v.position = Vec3(-p.x, p.y, p.z);
       if (nrm) {
         Vec3 n(read_component(*nrm, i, 0), read_component(*nrm, i, 1), read_component(*nrm, i, 2));

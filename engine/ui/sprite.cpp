@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "engine/render/png_check.h"
+
 namespace eng::ui {
 
 std::shared_ptr<const Sprite> Sprite::load_asset(AssetDb& db, const std::string& id) {
@@ -15,6 +17,7 @@ std::shared_ptr<const Sprite> Sprite::from_png(std::string_view bytes, const std
   if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
     throw LoadError("sprite '" + what + "': not a PNG file");
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw LoadError("sprite '" + what + "': file too large");
+  if (!render::png_chunks_fit(bytes)) throw LoadError("sprite '" + what + "': damaged PNG (a chunk runs past the end)");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, n = 0;

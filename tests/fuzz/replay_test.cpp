@@ -4,7 +4,12 @@
 // libFuzzer targets beside this file do the same without a budget, under the sanitizers.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 
 #include "tests/fuzz/feed.h"
@@ -64,23 +69,54 @@ uint64_t seed_of(std::string_view name) {
   return h;
 }
 
+// A crash ends the process before the test can say anything: a signal handler writes the input
+// being fed to a file and names it, then lets the signal take its course.
+class CrashKeeper {
+ public:
+  static void install(std::string_view parser) {
+    const std::string p = std::filesystem::path(::testing::TempDir()) / ("fuzz-crash-" + std::string(parser));
+    std::snprintf(path_, sizeof path_, "%s", p.c_str());
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, on_signal);
+  }
+  static void hold(const std::string& bytes) {
+    data_ = bytes.data();
+    size_ = bytes.size();
+  }
+  static void clear() { data_ = nullptr; }
+
+ private:
+  static void on_signal(int sig) {
+    if (data_) {
+      int fd = ::open(path_, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) {
+        ssize_t ignored = ::write(fd, data_, size_);
+        (void)ignored;
+        ::close(fd);
+      }
+      const char note[] = "\n*** crashed while feeding the input now kept at ";
+      ssize_t a = ::write(2, note, sizeof note - 1), b = ::write(2, path_, std::strlen(path_)), c = ::write(2, "\n", 1);
+      (void)a, (void)b, (void)c;
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+  }
+  static inline const char* data_ = nullptr;
+  static inline size_t size_ = 0;
+  static inline char path_[512] = {};
+};
+
 struct Tally {
   int parsed = 0, refused = 0;
 };
 
 class ParserUnderDamage : public ::testing::TestWithParam<const Parser*> {
  protected:
-  // A crash ends the process before any message: the input being fed is always on disk, here.
-  const std::filesystem::path in_flight =
-      std::filesystem::path(::testing::TempDir()) / ("fuzz-in-flight-" + std::string(GetParam()->name));
-  void TearDown() override {
-    std::error_code ec;
-    if (!HasFailure()) std::filesystem::remove(in_flight, ec);
-  }
+  void SetUp() override { CrashKeeper::install(GetParam()->name); }
+  void TearDown() override { CrashKeeper::clear(); }
 
   // Feeds one input; a finding becomes a test failure that shows the input.
   void feed(const std::string& bytes, const std::string& label, int index) {
-    write_file(in_flight, bytes);
+    CrashKeeper::hold(bytes);
     try {
       (GetParam()->feed(bytes) == Outcome::Parsed ? tally.parsed : tally.refused)++;
     } catch (const std::exception& e) {

@@ -1,0 +1,166 @@
+// The level scene as it is set up for every level: the layout and terrain variant shown, the player
+// at its start, the registries' lists covering every start point, the fixed enemies placed, the
+// soldiers' spots on the ground within a sniper's range and in the player's sight.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/prefs_store.h"
+#include "game/enemies/array_start_pos.h"
+#include "game/enemies/class_of_trans.h"
+#include "game/enemies/dest_positions.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/position_distributor.h"
+#include "game/session/GameManager.h"
+#include "game/session/first_run.h"
+#include "game/session/game_starter.h"
+
+namespace {
+
+constexpr int kLevels = 11;  // the weapon trial and levels 1 to 10
+constexpr uint32_t kWorldOnly = ~eng::layer_bit(8);  // the player's own rig is on layer 8
+
+class LevelContent : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    eng::set_prefs(eng::PrefsStore::open_in_memory());
+    game::first_run::seed_startup_values();
+    game::first_run::seed_main_menu_values();
+    eng::Random::seed(1);
+    w.set_fixed_frame_time(1.f / 60.f);
+    int level = GetParam();
+    game::GameManager::level_no = level;
+    game::GameManager::game_mode = level == 0 ? 0 : 1;
+    w.load_scene("assult_scene");
+    w.run_frames(2, 1.f / 60.f);
+    env = w.find_with_tag("env");
+    ASSERT_NE(env, nullptr) << "level " << level << " placed no layout";
+    layout = env->get_component<game::array_start_pos>();
+    ASSERT_NE(layout, nullptr);
+  }
+  void TearDown() override {
+    eng::Time::set_time_scale(1);
+    eng::set_prefs(nullptr);
+  }
+
+  eng::Vec3 player_position() const { return w.find_with_tag("Player")->position(); }
+
+  // The first thing a ray from above meets at (x, z), if it is ground.
+  std::optional<eng::RayHit> ground_under(const eng::Vec3& p) {
+    auto hits = eng::PhysicsSystem::of(w).raycast_all(p + eng::Vec3(0, 40, 0), eng::Vec3(0, -1, 0), 120, kWorldOnly);
+    for (auto& h : hits)
+      if (h.collider_object->compare_tag("sand") || h.collider_object->compare_tag("ground")) return h;
+    return std::nullopt;
+  }
+
+  // Nothing solid between the player's eye and a soldier's head standing at `p`.
+  bool in_sight(const eng::Vec3& p) {
+    eng::Vec3 eye = player_position(), head = p + eng::Vec3(0, 1.6f, 0);
+    eng::Vec3 d = head - eye;
+    float len = glm::length(d);
+    for (auto& h : eng::PhysicsSystem::of(w).raycast_all(eye, d / len, len - 0.5f, kWorldOnly)) {
+      eng::Object& root = h.collider_object->root();
+      if (!root.compare_tag("enemy_soldier") && !root.compare_tag("dead_soldier")) return false;
+    }
+    return true;
+  }
+
+  eng::World w{SNIPER_ASSET_DIR};
+  eng::Object* env = nullptr;
+  game::array_start_pos* layout = nullptr;
+};
+
+TEST_P(LevelContent, ShowsItsTerrainVariantAndPutsThePlayerAtItsStart) {
+  auto* starter = w.find_object_of_type<game::game_starter>();
+  ASSERT_NE(starter, nullptr);
+  ASSERT_GE(layout->env_no, 0);
+  ASSERT_LT(layout->env_no, static_cast<int>(starter->envirnoments.size()));
+  for (size_t i = 0; i < starter->envirnoments.size(); ++i)
+    EXPECT_EQ(starter->envirnoments[i]->active_self(), static_cast<int>(i) == layout->env_no) << "variant " << i;
+  ASSERT_TRUE(layout->player_start_pos);
+  EXPECT_LT(glm::length(player_position() - layout->player_start_pos->position()), 1e-3f);
+  EXPECT_TRUE(layout->is_static);
+  // The player stands on the ground, eyes at a person's height.
+  auto ground = ground_under(player_position());
+  ASSERT_TRUE(ground);
+  EXPECT_NEAR(player_position().y - ground->point.y, 1.7f, 0.3f);
+  // The start yaw lies within the look's limits.
+  EXPECT_LE(layout->rot_x_limits.y, layout->rot_x_limits.z);
+  EXPECT_GE(layout->rot_x_limits.x, layout->rot_x_limits.z);
+}
+
+TEST_P(LevelContent, EveryStartPointHasItsPatrolRouteAndAttackSpot) {
+  size_t n = layout->array_enemy_pos.size();
+  ASSERT_GE(n, 3u);
+  auto* wander = w.find_with_tag("dest_wand");
+  auto* firing = w.find_with_tag("dest_pos");
+  auto* active = w.find_with_tag("dest_pos_active");
+  ASSERT_TRUE(wander && firing && active);
+  auto* routes = wander->get_component<game::array_class_of_trans>();
+  auto* spots = firing->get_component<game::dest_positions>();
+  ASSERT_TRUE(routes && spots && wander->get_component<game::position_distributor>());
+  ASSERT_EQ(routes->class_of_trans_array.size(), n);
+  ASSERT_EQ(spots->array_class_of_trans.size(), n);
+  ASSERT_EQ(active->get_component<game::dest_positions>()->array_class_of_trans.size(), n);
+  for (size_t i = 0; i < n; ++i) {
+    EXPECT_GE(routes->class_of_trans_array[i]->count(), 2) << "start point " << i;
+    ASSERT_GE(spots->array_class_of_trans[i]->count(), 1) << "start point " << i;
+  }
+  // Every firing position says what kind of spot it is.
+  for (auto& p : spots->dest_pos) EXPECT_NE(p->get_component<game::target_properties>(), nullptr) << p->path();
+}
+
+TEST_P(LevelContent, SoldiersSpotsAreOnTheGroundInRangeAndInSight) {
+  auto* routes = w.find_with_tag("dest_wand")->get_component<game::array_class_of_trans>();
+  auto* spots = w.find_with_tag("dest_pos")->get_component<game::dest_positions>();
+  eng::Vec3 player = player_position();
+  std::vector<eng::Object*> all;
+  for (auto& p : layout->array_enemy_pos) all.push_back(p.get());
+  for (auto& list : routes->class_of_trans_array)
+    for (auto& p : list->trasn) all.push_back(p.get());
+  for (auto& list : spots->array_class_of_trans)
+    for (auto& p : list->trasn) all.push_back(p.get());
+  for (eng::Object* o : all) {
+    eng::Vec3 p = o->position();
+    float flat = glm::length(eng::Vec2(p.x - player.x, p.z - player.z));
+    EXPECT_GE(flat, 60.f) << o->path();
+    EXPECT_LE(flat, 200.f) << o->path();
+    auto ground = ground_under(p);
+    ASSERT_TRUE(ground) << o->path() << " has no ground under it";
+    EXPECT_NEAR(p.y, ground->point.y, 0.5f) << o->path() << " floats or is buried";
+  }
+  // Where the soldiers stop to shoot, the player can shoot back.
+  for (auto& list : spots->array_class_of_trans)
+    EXPECT_TRUE(in_sight(list->trasn[0]->position())) << list->trasn[0]->path() << " is out of sight";
+}
+
+TEST_P(LevelContent, PlacesItsFixedEnemiesAndHasSpawnerTablesForIt) {
+  // A patrolling soldier or a watch tower's guard per fixed element; nothing else yet (the first
+  // wave waits for an empty field, and only after four frames).
+  size_t soldiers = w.find_all_with_tag("enemy_soldier").size();
+  EXPECT_EQ(soldiers, layout->level_elements.size());
+  // A guard stands on its tower's platform, above the ground.
+  for (eng::Object* s : w.find_all_with_tag("enemy_soldier")) {
+    auto ground = ground_under(s->position());
+    ASSERT_TRUE(ground);
+    if (s->find_component("enemy_movement_tower")) {
+      EXPECT_GT(s->position().y - ground->point.y, 5.f) << s->path();
+    }
+  }
+  auto* spawner = w.find_with_tag("enemy_spawner")->get_component<game::enemy_spawner>();
+  ASSERT_NE(spawner, nullptr);
+  for (const auto* t : {&spawner->number_of_waves, &spawner->max_number_of_waves, &spawner->number_of_helis,
+                        &spawner->number_of_humvees, &spawner->number_of_tank})
+    EXPECT_EQ(t->size(), static_cast<size_t>(kLevels));
+  EXPECT_GE(spawner->number_of_waves[static_cast<size_t>(GetParam())], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelContent, ::testing::Range(0, kLevels),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return i.param == 0 ? std::string("weapon_trial") : "level_" + std::to_string(i.param);
+                         });
+
+}  // namespace
