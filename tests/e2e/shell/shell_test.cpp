@@ -111,6 +111,29 @@ TEST(Shell, ScreenshotOfTheShowcaseShowsTheScene) {
   EXPECT_GT(ground[1], ground[2]);
 }
 
+TEST(Shell, ScreenshotOfALevelInPlayShowsTheFieldAndTheHud) {
+  TempDir data;
+  std::string png = data.path() + "/level.png";
+  auto r = run_program(SNIPER_EXE, {"--headless", "--autoplay", "--level", "1", "--seed", "1", "--frames", "240",
+                                    "--screenshot", png, "--data-dir", data.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.last_line())["outcome"], "playing");
+  std::ifstream in(png, std::ios::binary);
+  ASSERT_TRUE(in) << "no screenshot written";
+  std::stringstream ss;
+  ss << in.rdbuf();
+  eng::render::Image img = eng::render::decode_image(ss.str(), png);
+  ASSERT_EQ(img.width, 1280);
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < img.rgba.size(); i += 4 * 89)
+    colours.insert(img.rgba[i] | img.rgba[i + 1] << 8 | img.rgba[i + 2] << 16);
+  EXPECT_GT(colours.size(), 150u);
+  // The fire button (bottom right) is drawn over the field: red wins there.
+  const uint8_t* fire = &img.rgba[(static_cast<size_t>(95) * img.width + 1130) * 4];
+  EXPECT_GT(fire[0], fire[1] + 40);
+  EXPECT_GT(fire[0], fire[2] + 40);
+}
+
 TEST(Shell, TheShowcaseWindowAnswersAMouseDrag) {
   if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
     GTEST_SKIP() << "xvfb-run and xdotool are installed by scripts/install-deps.sh";
