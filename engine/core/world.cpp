@@ -380,7 +380,7 @@ void World::step(float unscaled_dt) {
   time_.scaled_frame_dt = scaled;
   time_.time += scaled;
 
-  for (auto& s : systems_) s->on_input(*this);  // 1
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->on_input(*this);  // 1
   run_starts();                                  // 2
   run_physics();                                 // 3
   {                                              // 4
@@ -392,7 +392,7 @@ void World::step(float unscaled_dt) {
   }
   run_routines();                                // 5
   run_invokes();
-  for (auto& s : systems_) s->on_advance(*this, time_.delta_time);  // 6
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->on_advance(*this, time_.delta_time);  // 6
   {                                                                  // 7
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -402,7 +402,7 @@ void World::step(float unscaled_dt) {
   }
   end_of_frame();                                // 8
   in_frame_ = false;
-  for (auto& s : systems_) s->on_render(*this);  // 9
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->on_render(*this);  // 9
 }
 
 void World::run_starts() {
@@ -437,7 +437,7 @@ void World::run_physics() {
       Component* c = components_[i];
       if (c && c->started_ && c->live_ && !c->destroying_) c->fixed_update();
     }
-    for (auto& s : systems_) s->on_physics_step(*this, time_.fixed_delta_time);
+    for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->on_physics_step(*this, time_.fixed_delta_time);
     time_.in_physics_step = false;
     time_.delta_time = time_.scaled_frame_dt;
   }
@@ -594,7 +594,7 @@ void World::end_of_frame() {
     pending_scene_.reset();
     switch_scene(doc->name, doc);
   }
-  for (auto& s : systems_) s->on_end_of_frame(*this);
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->on_end_of_frame(*this);
 }
 
 void World::flush_destruction() {
@@ -708,7 +708,7 @@ void World::switch_scene(const std::string& name, std::shared_ptr<SceneDocument>
   doc->staged_roots.clear();
   for (auto& r : fresh)
     if (Object* o = r.get()) activate_loaded(*o);
-  for (auto& s : systems_) s->on_scene_loaded(*this, name);
+  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->on_scene_loaded(*this, name);
   log::info("scene '" + name + "' loaded (" + std::to_string(objects_.size()) + " objects)");
 }
 

@@ -121,6 +121,8 @@ class World {
   int max_physics_steps_per_frame = 8;
 
   // ---- systems ----
+  // A system may be added from inside another system's hook (a first use through S::of): hooks
+  // are called by index, so the list may grow while it is being walked.
   template <class S, class... A>
   S& add_system(A&&... args) {
     auto s = std::make_unique<S>(std::forward<A>(args)...);

@@ -182,10 +182,18 @@ std::string nav_tile_problem(const uint8_t* data, size_t size) {
       return "a detail mesh is out of range";
     // Detour's height and closest-point queries walk a polygon's detail triangles: none crashes them.
     if (d.triCount < 1) return "a detail mesh without triangles";
-    for (int t = 0; t < d.triCount; ++t)
+    // Closest-point queries fall back to the polygon's outline edges, found through these flags;
+    // with none flagged Detour reads through a null pointer.
+    bool outline = false;
+    for (int t = 0; t < d.triCount; ++t) {
       for (int k = 0; k < 3; ++k)
         if (data[dtris_at + 4ull * (d.triBase + t) + k] >= p.vertCount + d.vertCount)
           return "a detail triangle corner is out of range";
+      for (int e = 0; e < 3; ++e)
+        if (dtGetDetailTriEdgeFlags(data[dtris_at + 4ull * (d.triBase + t) + 3], e) & DT_DETAIL_EDGE_BOUNDARY)
+          outline = true;
+    }
+    if (!outline) return "a polygon's detail triangles do not mark its outline";
   }
   for (int i = 0; i < h.bvNodeCount; ++i) {
     auto n = read_at<dtBVNode>(data, bv_at + sizeof(dtBVNode) * i);
