@@ -13,10 +13,10 @@ class GunCycle : public PlayerFixture {
   game::Gun* gun = nullptr;
   message_probe* marks = nullptr;
 
-  void build(const GunSpec& spec, int clip_level) {
+  void build(const GunSetup& setup, int clip_level) {
     eng::prefs().SetInt("weapon_1_clipsize", clip_level);
     make_camera();
-    gun = &make_gun(spec);
+    gun = &make_gun(setup);
     eng::Object& panel = make_probe("clip_size_panel", "Untagged");
     gun->clip_size_panel = &panel;
     marks = &probe_of(panel);
@@ -95,7 +95,7 @@ TEST_F(GunCycle, LevelThreeReloadsAfterTheTwelfthShot) {
 
 struct ClipCase {
   const char* name;
-  GunSpec spec;
+  GunSetup setup;
   int level;
   int rounds;
 };
@@ -113,7 +113,7 @@ TEST_F(GunCycle, ClipSizeFollowsTheWeaponKind) {
   for (const ClipCase& c : kClipCases) {
     SCOPED_TRACE(c.name);
     next_case();
-    build(c.spec, c.level);
+    build(c.setup, c.level);
     EXPECT_EQ(gun->Clip, c.rounds);
     EXPECT_EQ(gun->ClipSize, c.rounds);
     EXPECT_EQ(gun->AmmoIn, c.rounds);

@@ -21,10 +21,10 @@ class GunHits : public PlayerFixture {
   const eng::Vec3 kWall{40.f, 0.f, 50.f};
   const eng::Vec3 kSky{0.f, 500.f, 50.f};
 
-  void build(int damage_level = 1, GunSpec spec = {.semi_auto = true}) {
+  void build(int damage_level = 1, GunSetup setup = {.semi_auto = true}) {
     eng::prefs().SetInt("weapon_1_damage", damage_level);
     make_camera();
-    gun = &make_gun(spec);
+    gun = &make_gun(setup);
     gun->player_bullet = w.assets().load<eng::Template>("templates/player_bullet");
     gun->head_shot_obj = &w.create("head_shot_mark");
     gun->head_shot_obj->set_active(false);
@@ -139,7 +139,7 @@ TEST_F(GunHits, TheFirstHitRaisesTheAlarmOnceForEverySoldier) {
 struct PenaltyCase {
   const char* name;
   int level;
-  GunSpec spec;
+  GunSetup setup;
   std::vector<int> aims;  // 1 body, 2 blocker, 4 sky
   float health_lost;
 };
@@ -164,7 +164,7 @@ TEST_F(GunHits, TwoMissesInARowAfterTheAlarmCostTheSniperHealth) {
     eng::Object& player = w.create("player");
     player.set_tag("Player");
     auto* health = player.add_component<game::player_damage_controller>();
-    build(1, c.spec);
+    build(1, c.setup);
     const eng::Vec3 aims[] = {{}, kSoldier, kBlocker, {}, kSky};
     for (int a : c.aims) {
       shoot_at(aims[a]);

@@ -114,16 +114,16 @@ eng::Object& PlayerFixture::make_probe(const char* name, const char* tag) {
   return o;
 }
 
-game::Gun& PlayerFixture::make_gun(const GunSpec& spec, eng::Object* parent) {
-  eng::Object& o = w.create(spec.launcher ? "launcher" : "rifle", parent);
+game::Gun& PlayerFixture::make_gun(const GunSetup& setup, eng::Object* parent) {
+  eng::Object& o = w.create(setup.launcher ? "launcher" : "rifle", parent);
   o.set_tag(game::Gun::kTag);
   o.set_layer(game::Gun::kPlayerLayer);
   eng::Object& body = w.create("body", &o);
   for (const char* part : {"bolt", "magazine", "rocket"}) w.create(part, &body);
   eng::AssetDb& db = w.assets();
   auto* clips = o.add_component<eng::ClipAnimation>();
-  std::string kind = spec.launcher ? "launcher" : spec.machine_gun ? "mg" : "rifle";
-  std::string bolt = spec.launcher ? "launcher_bolt" : spec.machine_gun ? "mg_bolt" : "rifle_bolt";
+  std::string kind = setup.launcher ? "launcher" : setup.machine_gun ? "mg" : "rifle";
+  std::string bolt = setup.launcher ? "launcher_bolt" : setup.machine_gun ? "mg_bolt" : "rifle_bolt";
   clips->add_clip(db.load<eng::AnimationClip>("anim/player/gun_idle"));
   clips->add_clip(db.load<eng::AnimationClip>("anim/player/" + kind + "_shoot"));
   clips->add_clip(db.load<eng::AnimationClip>("anim/player/" + bolt));
@@ -131,10 +131,10 @@ game::Gun& PlayerFixture::make_gun(const GunSpec& spec, eng::Object* parent) {
   auto* anim = o.add_component<eng::Animator>();
   anim->controller = db.load<eng::AnimatorController>("anim/rifle.controller");
   auto* g = o.add_component<game::Gun>();
-  g->SemiAuto = spec.semi_auto;
-  g->is_machine_gun = spec.machine_gun;
-  g->is_rocket_launcher = spec.launcher;
-  g->InfinityAmmo = spec.infinite;
+  g->SemiAuto = setup.semi_auto;
+  g->is_machine_gun = setup.machine_gun;
+  g->is_rocket_launcher = setup.launcher;
+  g->InfinityAmmo = setup.infinite;
   g->ZoomFOVLists = {30.f, 20.f, 10.f, 5.f};
   if (camera_) g->NormalCamera = camera_;
   return *g;

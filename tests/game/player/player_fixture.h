@@ -55,7 +55,7 @@ class message_probe : public eng::Component {
 };
 
 // The kind of weapon a test builds.
-struct GunSpec {
+struct GunSetup {
   bool semi_auto = false;
   bool machine_gun = false;
   bool launcher = false;
@@ -85,7 +85,7 @@ class PlayerFixture : public ::testing::Test {
   message_probe& probe_of(eng::Object& o) { return *o.get_component<message_probe>(); }
 
   // A weapon of that kind with its clips and the rifles' scope animator; not yet started.
-  game::Gun& make_gun(const GunSpec& spec, eng::Object* parent = nullptr);
+  game::Gun& make_gun(const GunSetup& setup, eng::Object* parent = nullptr);
 
   void aim_at(const eng::Vec3& p);
   void step(int frames = 1) { w.run_frames(frames, kDt); }
