@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/render/jpeg_check.h"
 #include "engine/render/png_check.h"
 
 namespace eng::web {
@@ -30,6 +31,10 @@ DecodedImage decode_image(std::string_view bytes, size_t max_pixels) {
   const char* kind = is_png(bytes) ? "PNG" : "JPEG";
   if (is_png(bytes) && !render::png_chunks_fit(bytes)) {
     out.error = "damaged PNG image (a chunk runs past the end of the file)";
+    return out;
+  }
+  if (is_jpeg(bytes) && !render::jpeg_tables_defined(bytes)) {
+    out.error = "damaged JPEG image (a scan uses tables the file lacks)";
     return out;
   }
   if (!stbi_info_from_memory(data, len, &w, &h, &comp) || w <= 0 || h <= 0) {

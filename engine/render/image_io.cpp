@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/reflection.h"
+#include "engine/render/jpeg_check.h"
 #include "engine/render/png_check.h"
 #include "engine/render/texture.h"
 
@@ -22,6 +23,7 @@ Image decode_image(std::string_view bytes, const std::string& what) {
   bool jpg = bytes.size() >= 3 && bytes.substr(0, 3) == std::string_view("\xFF\xD8\xFF", 3);
   if (!png && !jpg) throw LoadError(what + ": not a PNG or JPG image");
   if (png && !png_chunks_fit(bytes)) throw LoadError(what + ": damaged PNG (a chunk runs past the end of the file)");
+  if (jpg && !jpeg_tables_defined(bytes)) throw LoadError(what + ": damaged JPG (a scan uses tables the file lacks)");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;

@@ -25,7 +25,7 @@ class Finding : public std::logic_error {
 struct Parser {
   std::string_view name;  // target fuzz_<name>, dictionary dict/<name>.dict
   Outcome (*feed)(std::string_view bytes);
-  // Seed folders, relative to the source tree; the first is this parser's own (crash inputs go there).
+  // Seed folders, relative to the source tree; the first is this parser's own.
   std::vector<std::string_view> corpora;
   int mutations;  // how many the replay test tries, scaled to what one parse costs
 };

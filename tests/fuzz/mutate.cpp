@@ -1,5 +1,6 @@
 #include "tests/fuzz/mutate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -259,7 +260,10 @@ void fix_ogg_checksums(uint8_t* data, size_t size) {
   }
 }
 
-std::string mutate(const std::string& seed, std::span<const std::string> corpus, const Vocabulary& vocab, Rng& rng) {
+namespace {
+
+std::string mutate_once(const std::string& seed, std::span<const std::string> corpus, const Vocabulary& vocab,
+                        Rng& rng) {
   std::string s = seed;
   const bool ogg = seed.compare(0, 4, "OggS") == 0;
   for (int rounds = 1 + static_cast<int>(rng() % 3); rounds > 0; --rounds) {
@@ -270,6 +274,17 @@ std::string mutate(const std::string& seed, std::span<const std::string> corpus,
   // Most Ogg damage would stop at the first checksum; mend them so the rest reaches Vorbis.
   if (ogg && rng() % 4 != 0) fix_ogg_checksums(reinterpret_cast<uint8_t*>(s.data()), s.size());
   return s;
+}
+
+}  // namespace
+
+std::string mutate(const std::string& seed, std::span<const std::string> corpus, const Vocabulary& vocab, Rng& rng) {
+  // Grown documents are worth trying, but a few of them would eat the whole time budget.
+  const size_t limit = std::max<size_t>(16384, seed.size() * 2);
+  for (int attempt = 0;; ++attempt) {
+    std::string s = mutate_once(seed, corpus, vocab, rng);
+    if (s.size() <= limit || attempt == 3) return s.substr(0, limit);
+  }
 }
 
 }  // namespace fuzz
