@@ -22,13 +22,13 @@ void prepare_level(int level) {
     // The weapon store names the weapon to try before it opens the trial; without the store, the
     // equipped weapon is the one tried.
     eng::PrefsStore& p = eng::prefs();
-    if (p.GetInt("test_weapon_no") < 1) p.SetInt("test_weapon_no", std::max(1, p.GetInt("weapon_sel_1", 1)));
+    if (p.get_int("test_weapon_no") < 1) p.set_int("test_weapon_no", std::max(1, p.get_int("weapon_sel_1", 1)));
     game::GameManager::game_mode = 0;
     game::GameManager::level_no = 0;
     return;
   }
   game::GameManager::game_mode = 1;
-  game::GameManager::level_no = level > 0 ? level : std::max(1, eng::prefs().GetInt("levels_unlocked", 1));
+  game::GameManager::level_no = level > 0 ? level : std::max(1, eng::prefs().get_int("levels_unlocked", 1));
 }
 
 }  // namespace sniper_app

@@ -106,7 +106,7 @@ struct Autoplay::Impl {
   // ---- reading the end ----
   void check_end() {
     if (!coins_read && view.hud()) {
-      coins_before = eng::prefs().GetInt("total_coins");
+      coins_before = eng::prefs().get_int("total_coins");
       coins_read = true;
     }
     if (view.mode() == 2 && (view.success_shown() || view.failure_shown())) {
@@ -119,7 +119,7 @@ struct Autoplay::Impl {
     outcome = how;
     phase = Phase::done;
     end_game_seconds = world.time().time;
-    if (coins_read) coins_paid = eng::prefs().GetInt("total_coins") - coins_before;
+    if (coins_read) coins_paid = eng::prefs().get_int("total_coins") - coins_before;
     fingers.lift(Finger::look);
     fingers.lift(Finger::fire);
     fingers.lift(Finger::hand);

@@ -23,11 +23,11 @@ class BenchStore {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     store_ = eng::PrefsStore::open(dir_ / "prefs.db", durability);
-    store_->SetInt("total_coins", 10);
-    store_->SetFloat("sen_value", 0.5f);
-    store_->SetString("which_country", "Pakistan");
+    store_->set_int("total_coins", 10);
+    store_->set_float("sen_value", 0.5f);
+    store_->set_string("which_country", "Pakistan");
     for (int w = 1; w <= 20; ++w)
-      for (const char* part : {"_clipsize", "_damage", "_stability"}) store_->SetInt(eng::key("weapon_", w, part), 1);
+      for (const char* part : {"_clipsize", "_damage", "_stability"}) store_->set_int(eng::key("weapon_", w, part), 1);
   }
   ~BenchStore() {
     store_.reset();
@@ -42,32 +42,32 @@ class BenchStore {
 
 void BM_GetInt(benchmark::State& state) {
   BenchStore store(eng::PrefsDurability::survive_process_kill);
-  for (auto _ : state) benchmark::DoNotOptimize((*store).GetInt("total_coins"));
+  for (auto _ : state) benchmark::DoNotOptimize((*store).get_int("total_coins"));
 }
 BENCHMARK(BM_GetInt);
 
 void BM_GetIntAbsent(benchmark::State& state) {
   BenchStore store(eng::PrefsDurability::survive_process_kill);
-  for (auto _ : state) benchmark::DoNotOptimize((*store).GetInt("test_weapon_no", 1));
+  for (auto _ : state) benchmark::DoNotOptimize((*store).get_int("test_weapon_no", 1));
 }
 BENCHMARK(BM_GetIntAbsent);
 
 void BM_GetFloat(benchmark::State& state) {
   BenchStore store(eng::PrefsDurability::survive_process_kill);
-  for (auto _ : state) benchmark::DoNotOptimize((*store).GetFloat("sen_value"));
+  for (auto _ : state) benchmark::DoNotOptimize((*store).get_float("sen_value"));
 }
 BENCHMARK(BM_GetFloat);
 
 void BM_GetString(benchmark::State& state) {
   BenchStore store(eng::PrefsDurability::survive_process_kill);
-  for (auto _ : state) benchmark::DoNotOptimize((*store).GetString("which_country"));
+  for (auto _ : state) benchmark::DoNotOptimize((*store).get_string("which_country"));
 }
 BENCHMARK(BM_GetString);
 
 // A read the way game code makes one for a weapon: build the key, then look it up.
 void BM_GetIntBuiltKey(benchmark::State& state) {
   BenchStore store(eng::PrefsDurability::survive_process_kill);
-  for (auto _ : state) benchmark::DoNotOptimize((*store).GetInt(eng::key("weapon_", 12, "_stability")));
+  for (auto _ : state) benchmark::DoNotOptimize((*store).get_int(eng::key("weapon_", 12, "_stability")));
 }
 BENCHMARK(BM_GetIntBuiltKey);
 
@@ -75,21 +75,21 @@ BENCHMARK(BM_GetIntBuiltKey);
 void BM_SetInt(benchmark::State& state) {
   BenchStore store(static_cast<eng::PrefsDurability>(state.range(0)));
   int coins = 0;
-  for (auto _ : state) (*store).SetInt("total_coins", ++coins);
+  for (auto _ : state) (*store).set_int("total_coins", ++coins);
   state.SetLabel(state.range(0) == 0 ? "survive_process_kill" : "survive_power_loss");
 }
 BENCHMARK(BM_SetInt)->Arg(0)->Arg(1);
 
 void BM_SetFloatUnchanged(benchmark::State& state) {
   BenchStore store(eng::PrefsDurability::survive_process_kill);
-  for (auto _ : state) (*store).SetFloat("sen_value", 0.5f);  // a slider held still: nothing to commit
+  for (auto _ : state) (*store).set_float("sen_value", 0.5f);  // a slider held still: nothing to commit
 }
 BENCHMARK(BM_SetFloatUnchanged);
 
 void BM_SetIntInMemory(benchmark::State& state) {
   auto store = eng::PrefsStore::open_in_memory();
   int coins = 0;
-  for (auto _ : state) store->SetInt("total_coins", ++coins);
+  for (auto _ : state) store->set_int("total_coins", ++coins);
 }
 BENCHMARK(BM_SetIntInMemory);
 
@@ -99,7 +99,7 @@ void BM_Open(benchmark::State& state) {
   fs::create_directories(dir);
   {
     auto store = eng::PrefsStore::open(dir / "prefs.db");
-    for (int i = 0; i < state.range(0); ++i) store->SetInt(eng::key("key_", i), i);
+    for (int i = 0; i < state.range(0); ++i) store->set_int(eng::key("key_", i), i);
   }
   for (auto _ : state) benchmark::DoNotOptimize(eng::PrefsStore::open(dir / "prefs.db"));
   fs::remove_all(dir);

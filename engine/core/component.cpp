@@ -10,6 +10,15 @@ Component::~Component() = default;
 
 World& Component::world() const { return object_->world(); }
 
+bool Component::call(std::string_view op, const Value& arg) {
+  const OpInfo* info = type().find_op(op);
+  if (!info) return false;
+  std::string why;
+  if (info->call(*this, arg, why)) return true;
+  log::error("call '" + std::string(op) + "' on " + type().name + ": " + why);
+  return false;
+}
+
 bool Component::is_active_and_enabled() const {
   return enabled_ && !destroying_ && object_ && object_->active_in_hierarchy();
 }

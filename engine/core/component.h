@@ -40,6 +40,10 @@ class Component : public Lifetime {
   // Enabled, and its object active in the hierarchy.
   bool is_active_and_enabled() const;
 
+  // Calls one of this component's own named operations directly (not as a message to the whole
+  // object). False when it has no such operation or the argument does not fit it (logged).
+  bool call(std::string_view op, const Value& arg = {});
+
   // ---- lifecycle callbacks (see the frame order in world.h) ----
   virtual void awake() {}        // creation (first activation for objects created inactive)
   virtual void on_enable() {}    // became enabled and active

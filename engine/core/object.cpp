@@ -247,6 +247,24 @@ Component* Object::find_component(std::string_view type_name) const {
   return nullptr;
 }
 
+Component* Object::find_component_in_parent(std::string_view type_name) const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (Component* c = o->find_component(type_name)) return c;
+  return nullptr;
+}
+
+Component* Object::find_component_in_children(std::string_view type_name) const {
+  if (Component* c = find_component(type_name)) return c;
+  for (Object* ch : children_)
+    if (Component* c = ch->find_component_in_children(type_name)) return c;
+  return nullptr;
+}
+
+bool Object::call(std::string_view type_name, std::string_view op, const Value& arg) {
+  Component* c = find_component(type_name);
+  return c && c->call(op, arg);
+}
+
 // ---- messages ----
 
 bool Object::deliver(std::string_view op, const Value& arg) {

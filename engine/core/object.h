@@ -120,7 +120,16 @@ class Object final : public Lifetime {
   // Removal takes effect at the end of the frame.
   void remove_component(Component& c);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // ---- components by registered type name: how one game area reaches another whose headers it
+  // must not include (the enemies' code from the player's, a vehicle from the HUD) ----
   Component* find_component(std::string_view type_name) const;
+  // Self, then the nearest ancestor that has one.
+  Component* find_component_in_parent(std::string_view type_name) const;
+  // Self first, then the descendants in hierarchy order; inactive ones too.
+  Component* find_component_in_children(std::string_view type_name) const;
+  // Calls `op` on the first component of that type name on this object. False when there is no
+  // such component or operation, or the argument does not fit (logged).
+  bool call(std::string_view type_name, std::string_view op, const Value& arg = {});
 
   // ---- messages ----
   // Calls `op` on every component of this object that has it (enabled or not). Inactive objects

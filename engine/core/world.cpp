@@ -311,6 +311,13 @@ void World::keep_across_scenes(Object& o) { o.root().kept_across_scenes_ = true;
 
 // ---- searches ----
 
+bool World::send_to_tagged(std::string_view tag, std::string_view op, const Value& arg, MessageOptions opt) {
+  Object* o = find_with_tag(tag);
+  if (!o) return false;
+  o->send_message(op, arg, opt);
+  return true;
+}
+
 Object* World::find_with_tag(std::string_view tag) const {
   if (tag == kUntagged) {
     for (const auto& o : objects_)

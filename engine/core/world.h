@@ -99,6 +99,10 @@ class World {
   // ---- searches: destroyed objects and inactive ones are not found ----
   Object* find_with_tag(std::string_view tag) const;
   std::vector<Object*> find_all_with_tag(std::string_view tag) const;
+  // Sends a message to the object with that tag; false when there is none (nothing is logged then:
+  // the level may simply not have that object).
+  bool send_to_tagged(std::string_view tag, std::string_view op, const Value& arg = {},
+                      MessageOptions opt = MessageOptions::RequireReceiver);
   // "root/child/grandchild" (active objects only)
   Object* find(std::string_view path) const;
   template <class T>

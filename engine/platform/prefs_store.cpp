@@ -241,26 +241,26 @@ const T* PrefsStore::find(std::string_view key) const {
   return nullptr;
 }
 
-int PrefsStore::GetInt(std::string_view key, int def) const {
+int PrefsStore::get_int(std::string_view key, int def) const {
   const int* v = find<int>(key);
   return v ? *v : def;
 }
 
-float PrefsStore::GetFloat(std::string_view key, float def) const {
+float PrefsStore::get_float(std::string_view key, float def) const {
   const float* v = find<float>(key);
   return v ? *v : def;
 }
 
-std::string PrefsStore::GetString(std::string_view key, std::string_view def) const {
+std::string PrefsStore::get_string(std::string_view key, std::string_view def) const {
   const std::string* v = find<std::string>(key);
   return v ? *v : std::string(def);
 }
 
-bool PrefsStore::HasKey(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+bool PrefsStore::has_key(std::string_view key) const { return cache_.find(key) != cache_.end(); }
 
-void PrefsStore::SetInt(std::string_view key, int v) { write(key, v); }
-void PrefsStore::SetFloat(std::string_view key, float v) { write(key, v); }
-void PrefsStore::SetString(std::string_view key, std::string_view v) { write(key, std::string(v)); }
+void PrefsStore::set_int(std::string_view key, int v) { write(key, v); }
+void PrefsStore::set_float(std::string_view key, float v) { write(key, v); }
+void PrefsStore::set_string(std::string_view key, std::string_view v) { write(key, std::string(v)); }
 
 void PrefsStore::write(std::string_view key, PrefsValue value) {
   const auto it = cache_.find(key);

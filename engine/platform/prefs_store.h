@@ -6,8 +6,8 @@
 //
 //   auto store = eng::PrefsStore::open(eng::default_data_dir("sniper") / "prefs.db");
 //   eng::set_prefs(std::move(store));
-//   int coins = eng::prefs().GetInt("total_coins");          // 0 when absent
-//   eng::prefs().SetInt(eng::key("weapon_", 3, "_damage"), 2);  // "weapon_3_damage"
+//   int coins = eng::prefs().get_int("total_coins");          // 0 when absent
+//   eng::prefs().set_int(eng::key("weapon_", 3, "_damage"), 2);  // "weapon_3_damage"
 //
 // One key holds one type at a time. Reading a key as another type than it holds returns the
 // caller's default (and logs a warning once per key): the game always reads a key with the type it
@@ -55,17 +55,17 @@ class PrefsStore {
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
-  int GetInt(std::string_view key, int def = 0) const;
-  float GetFloat(std::string_view key, float def = 0.f) const;
-  std::string GetString(std::string_view key, std::string_view def = "") const;
+  int get_int(std::string_view key, int def = 0) const;
+  float get_float(std::string_view key, float def = 0.f) const;
+  std::string get_string(std::string_view key, std::string_view def = "") const;
 
   // Each commits before returning and throws PrefsError if it could not; the value read back is
   // then what the file holds. Setting the value a key already holds has nothing to commit.
-  void SetInt(std::string_view key, int v);
-  void SetFloat(std::string_view key, float v);
-  void SetString(std::string_view key, std::string_view v);
+  void set_int(std::string_view key, int v);
+  void set_float(std::string_view key, float v);
+  void set_string(std::string_view key, std::string_view v);
 
-  bool HasKey(std::string_view key) const;
+  bool has_key(std::string_view key) const;
 
   // Every key with its value as one JSON object, keys sorted. Floats are written in their shortest
   // exact form (0.8, not 0.800000011920929); NaN and infinities, which JSON lacks, become null.

@@ -11,7 +11,7 @@ ENGINE_REGISTER(AudioPause)
 void AudioPause::describe(eng::TypeBuilder<AudioPause>& t) { t.field("isMusic", &AudioPause::isMusic); }
 
 void AudioPause::follow() {
-  float level = eng::prefs().GetFloat(isMusic ? "music_value" : "sound_value", 0.f);
+  float level = eng::prefs().get_float(isMusic ? "music_value" : "sound_value", 0.f);
   if (auto* source = object().get_component<eng::AudioSource>()) source->volume = level;
   (isMusic ? GameManager1::music_volume : GameManager1::sound_volume) = level;
 }

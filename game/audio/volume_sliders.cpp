@@ -30,8 +30,8 @@ void music_value::publish(float level) const { GameManager1::music_volume = leve
 void volume_slider_base::apply() {
   eng::PrefsStore& p = eng::prefs();
   float level = kUnsetVolume;
-  if (!p.HasKey(stored_key())) p.SetFloat(stored_key(), kUnsetVolume);
-  else level = p.GetFloat(stored_key());
+  if (!p.has_key(stored_key())) p.set_float(stored_key(), kUnsetVolume);
+  else level = p.get_float(stored_key());
   if (sen_slider) sen_slider->set_value_without_notify(level);
   publish(level);
 }
@@ -39,7 +39,7 @@ void volume_slider_base::apply() {
 void volume_slider_base::on_slider_change() {
   if (!sen_slider) return;
   float level = std::clamp(sen_slider->value(), 0.f, 1.f);
-  eng::prefs().SetFloat(stored_key(), level);
+  eng::prefs().set_float(stored_key(), level);
   apply();
 }
 

@@ -52,11 +52,11 @@ void enemy_spawner::awake() {
     eng::log::print("problem is with the level number and array in enemy_spawner");
   }
   eng::PrefsStore& p = eng::prefs();
-  if (!p.HasKey("saved_missiles")) p.SetInt("saved_missiles", 0);
+  if (!p.has_key("saved_missiles")) p.set_int("saved_missiles", 0);
   if (eng::Object* hud = world().find_with_tag(InGameGUI::kTag)) gui_script = hud->get_component<InGameGUI>();
   if (gui_script) gui_script->total_level_rockets = max_rockets;
   else eng::log::print("enemy spawner::: issue in finding ingamegui script");
-  max_rockets += p.GetInt("saved_missiles");
+  max_rockets += p.get_int("saved_missiles");
 }
 
 void enemy_spawner::take_list(const char* tag, eng::Ref<class_of_trans>& list, int& length, int* first_index) {

@@ -23,7 +23,7 @@ void FPSInputController::start() {
 
 void FPSInputController::shoot_pressed() {
   if (gunHanddle) gunHanddle->Shoot();
-  if (eng::prefs().GetInt("tut") == 3) player_links::send_to_tagged(world(), "tutorial", "complete_tut");
+  if (eng::prefs().get_int("tut") == 3) player_links::send_to_tagged(world(), "tutorial", "complete_tut");
 }
 
 void FPSInputController::zoom_pressed() {

@@ -145,7 +145,7 @@ void Gun::start() {
     Clip = 0;
     clip_size_bullets = 1;
     AmmoIn = 1;
-    AmmoPack = eng::prefs().GetInt("rocket_count");
+    AmmoPack = eng::prefs().get_int("rocket_count");
     send_to_gui("update_rocket_value", eng::arg(AmmoPack));
   }
 
@@ -173,7 +173,7 @@ void Gun::start() {
 void Gun::on_enable() {
   show_buttons(true);
   if (is_rocket_launcher) {
-    AmmoPack = eng::prefs().GetInt("rocket_count");
+    AmmoPack = eng::prefs().get_int("rocket_count");
     send_to_gui("update_rocket_value", eng::arg(AmmoPack));
   }
 }
@@ -210,7 +210,7 @@ void Gun::fov_radial_slider_value(float value) { value_radial_slider = value; }
 
 void Gun::update_rocket() {
   if (!is_rocket_launcher) return;
-  AmmoPack = eng::prefs().GetInt("rocket_count");
+  AmmoPack = eng::prefs().get_int("rocket_count");
   send_to_gui("update_rocket_value", eng::arg(AmmoPack));
 }
 

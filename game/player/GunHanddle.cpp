@@ -23,7 +23,7 @@ void GunHanddle::describe(eng::TypeBuilder<GunHanddle>& t) {
 }
 
 int GunHanddle::rifle_index() const {
-  if (GameManager::game_mode == 0) return eng::prefs().GetInt("test_weapon_no");
+  if (GameManager::game_mode == 0) return eng::prefs().get_int("test_weapon_no");
   return eng::Instance<game_data>()->get_ist_weapon_no();
 }
 
@@ -48,7 +48,7 @@ void GunHanddle::start() {
       temp = 1;
     }
   } else {
-    temp = eng::prefs().GetInt("test_weapon_no");
+    temp = eng::prefs().get_int("test_weapon_no");
   }
   SwitchGun(temp);
 }

@@ -62,7 +62,7 @@ void Gun::watch_scope_raise() {
     raised = s.is_name("state1") && s.normalized_time >= 1.f;
   }
   if (!raised) return;
-  if (eng::prefs().GetInt("tut") == 2) player_links::send_to_tagged(world(), "tutorial", "zoom_move_tut");
+  if (eng::prefs().get_int("tut") == 2) player_links::send_to_tagged(world(), "tutorial", "zoom_move_tut");
   once = true;
   zoom_temp_bool = true;
   zoom_pressed = false;

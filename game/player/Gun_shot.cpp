@@ -57,7 +57,7 @@ void Gun::Shoot() {
   if (!aim.hit) {
     fire_tracer();
   } else {
-    if (eng::prefs().GetInt("tut") == 4) player_links::send_to_tagged(world(), "tutorial", "complete_tut");
+    if (eng::prefs().get_int("tut") == 4) player_links::send_to_tagged(world(), "tutorial", "complete_tut");
     if (!flag_alarmed) {
       flag_alarmed = true;
       alarm_enemies();

@@ -21,8 +21,8 @@ void sensitivity_value::describe(eng::TypeBuilder<sensitivity_value>& t) {
 void sensitivity_value::set_value() {
   eng::PrefsStore& p = eng::prefs();
   float v = 0.5f;
-  if (p.HasKey(kKey)) v = p.GetFloat(kKey) * 0.5f;
-  else p.SetFloat(kKey, 1.f);
+  if (p.has_key(kKey)) v = p.get_float(kKey) * 0.5f;
+  else p.set_float(kKey, 1.f);
   // Showing the value must not count as the player moving the slider.
   if (sen_slider) sen_slider->set_value_without_notify(v);
   MouseLook::sensitivity = 2.f * v;
@@ -30,7 +30,7 @@ void sensitivity_value::set_value() {
 
 void sensitivity_value::on_slider_change() {
   float slider = sen_slider ? sen_slider->value() : 0.5f;
-  eng::prefs().SetFloat(kKey, std::clamp(2.f * slider, kMinimum, kMaximum));
+  eng::prefs().set_float(kKey, std::clamp(2.f * slider, kMinimum, kMaximum));
   set_value();
 }
 

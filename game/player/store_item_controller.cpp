@@ -17,7 +17,7 @@ constexpr const char* kRockets = "rocket_count";
 const eng::Vec3 kJetOffset{-10.f, -2.f, 0.f};
 
 void seed(const char* key, int value) {
-  if (!eng::prefs().HasKey(key)) eng::prefs().SetInt(key, value);
+  if (!eng::prefs().has_key(key)) eng::prefs().set_int(key, value);
 }
 }  // namespace
 
@@ -54,10 +54,10 @@ void store_item_controller::start() {
 
 void store_item_controller::calculate_variable_values() {
   eng::PrefsStore& p = eng::prefs();
-  air_strike_count = p.GetInt(kAirStrikes);
-  medic_pack_count = p.GetInt(kMedicPacks);
-  shield_count = p.GetInt(kShields);
-  rocket_count = p.GetInt(kRockets);
+  air_strike_count = p.get_int(kAirStrikes);
+  medic_pack_count = p.get_int(kMedicPacks);
+  shield_count = p.get_int(kShields);
+  rocket_count = p.get_int(kRockets);
   if (gui_script) set_gui_values();
 }
 
@@ -84,7 +84,7 @@ void store_item_controller::bombard_enemies() {
 void store_item_controller::consume_air_strike() {
   if (air_strike_count > 0) {
     air_strike_count -= 1;
-    eng::prefs().SetInt(kAirStrikes, air_strike_count);
+    eng::prefs().set_int(kAirStrikes, air_strike_count);
   }
   set_gui_values();
 }
@@ -93,14 +93,14 @@ void store_item_controller::use_medic_kit() {
   if (!player || medic_pack_count <= 0) return;
   player->send_message("use_medic_kit");
   medic_pack_count -= 1;
-  eng::prefs().SetInt(kMedicPacks, medic_pack_count);
+  eng::prefs().set_int(kMedicPacks, medic_pack_count);
   set_gui_values();
 }
 
 void store_item_controller::consume_rocket() {
   if (!player || rocket_count <= 0) return;
   rocket_count -= 1;
-  eng::prefs().SetInt(kRockets, rocket_count);
+  eng::prefs().set_int(kRockets, rocket_count);
   set_gui_values();
 }
 

@@ -8,13 +8,13 @@ namespace game::first_run {
 
 namespace {
 void seed_int(std::string_view k, int v) {
-  if (!eng::prefs().HasKey(k)) eng::prefs().SetInt(k, v);
+  if (!eng::prefs().has_key(k)) eng::prefs().set_int(k, v);
 }
 void seed_float(std::string_view k, float v) {
-  if (!eng::prefs().HasKey(k)) eng::prefs().SetFloat(k, v);
+  if (!eng::prefs().has_key(k)) eng::prefs().set_float(k, v);
 }
 void seed_string(std::string_view k, std::string_view v) {
-  if (!eng::prefs().HasKey(k)) eng::prefs().SetString(k, v);
+  if (!eng::prefs().has_key(k)) eng::prefs().set_string(k, v);
 }
 }  // namespace
 

@@ -20,17 +20,17 @@ constexpr const char* kEquippedWeaponKey = "weapon_sel_1";
 int stored_level_or_one(int weapon, const char* statistic) {
   std::string k = eng::key("weapon_", weapon, statistic);
   eng::PrefsStore& p = eng::prefs();
-  return p.HasKey(k) ? p.GetInt(k) : 1;
+  return p.has_key(k) ? p.get_int(k) : 1;
 }
 }  // namespace
 
 int game_data::get_ist_weapon_no() {
   eng::PrefsStore& p = eng::prefs();
-  if (!p.HasKey(kEquippedWeaponKey)) p.SetInt(kEquippedWeaponKey, 1);
-  return p.GetInt(kEquippedWeaponKey);
+  if (!p.has_key(kEquippedWeaponKey)) p.set_int(kEquippedWeaponKey, 1);
+  return p.get_int(kEquippedWeaponKey);
 }
 
-void game_data::set_ist_weapon_no(int weapon_number) { eng::prefs().SetInt(kEquippedWeaponKey, weapon_number); }
+void game_data::set_ist_weapon_no(int weapon_number) { eng::prefs().set_int(kEquippedWeaponKey, weapon_number); }
 
 int game_data::get_ist_clipsize() { return stored_level_or_one(get_ist_weapon_no(), "_clipsize"); }
 int game_data::get_ist_damage() { return stored_level_or_one(get_ist_weapon_no(), "_damage"); }

@@ -134,7 +134,7 @@ void game_starter::start_the_game() {
   for (auto& o : start_objs)
     if (o) o->set_active(true);
   if (start_panel) start_panel->set_active(false);
-  if (eng::prefs().GetInt("tut") != 3 && tutorial_panel) tutorial_panel->set_active(true);
+  if (eng::prefs().get_int("tut") != 3 && tutorial_panel) tutorial_panel->set_active(true);
   set_enabled(false);
   if (eng::Object* cam = world().find_with_tag("MainCamera"))
     cam->send_message("play_click_sound", eng::MessageOptions::DontRequireReceiver);

@@ -27,21 +27,21 @@ level_reward compute_level_reward(bool won, int head_shots) {
 
   // A level ended before the first frame-rate sample keeps the stored figure rather than a NaN.
   float fps = 0;
-  if (HUDFPS::average(fps)) p.SetFloat("level_end_total_fps", fps);
+  if (HUDFPS::average(fps)) p.set_float("level_end_total_fps", fps);
 
   if (!won) {
-    p.SetFloat("music_volume", 0.2f);
+    p.set_float("music_volume", 0.2f);
     return r;
   }
-  int unlocked = p.GetInt("levels_unlocked");
+  int unlocked = p.get_int("levels_unlocked");
   if (GameManager::level_no >= unlocked) {
     r.first_win = true;
     coins *= 2;
-    if (unlocked == kAirStrikeBonusLevel) p.SetInt("air_strike_count", p.GetInt("air_strike_count") + kAirStrikeBonus);
-    p.SetInt("levels_unlocked", unlocked + 1);
+    if (unlocked == kAirStrikeBonusLevel) p.set_int("air_strike_count", p.get_int("air_strike_count") + kAirStrikeBonus);
+    p.set_int("levels_unlocked", unlocked + 1);
   }
   coins += head_shots * kCoinsPerHeadShot;  // after the doubling: head shots are never doubled
-  p.SetInt("total_coins", p.GetInt("total_coins") + coins);
+  p.set_int("total_coins", p.get_int("total_coins") + coins);
   r.coins = coins;
   return r;
 }

@@ -127,10 +127,10 @@ void InGameGUI::start() {
   total_level_rockets = level_rocket_allowance();
   store_controller = world().find_with_tag("store_item_controller");
   eng::PrefsStore& p = eng::prefs();
-  last_saved_missile_count = p.GetInt("saved_missiles");
+  last_saved_missile_count = p.get_int("saved_missiles");
   can_fire = false;
-  if (!p.HasKey("video_watched")) p.SetInt("video_watched", 0);
-  update_rocket_value(p.GetInt("rocket_count"));
+  if (!p.has_key("video_watched")) p.set_int("video_watched", 0);
+  update_rocket_value(p.get_int("rocket_count"));
   update_soldier_killed();
   health_changes(0);
 }
@@ -246,9 +246,9 @@ void InGameGUI::coins_add_pressed() {
 }
 
 void InGameGUI::check_for_rockets() {
-  int saved = eng::prefs().GetInt("saved_missiles");
+  int saved = eng::prefs().get_int("saved_missiles");
   eng::log::print(std::to_string(saved));
-  eng::prefs().SetInt("saved_missiles", std::min(saved, rocket_remaining));
+  eng::prefs().set_int("saved_missiles", std::min(saved, rocket_remaining));
 }
 
 void InGameGUI::set_items_gui_values(int air, int medic, int shield, int rocket) {

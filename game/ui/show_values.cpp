@@ -17,7 +17,7 @@ void show_values::describe(eng::TypeBuilder<show_values>& t) {
 int stored_star_total() {
   int total = 0;
   for (const char* k : {"stars_value1", "stars_value2", "stars_value3"}) {
-    std::string s = eng::prefs().GetString(k);
+    std::string s = eng::prefs().get_string(k);
     // Position 0 is not a level; positions 1 to 30 are the mission's levels.
     for (size_t i = 1; i <= 30 && i < s.size(); ++i)
       if (std::isdigit(static_cast<unsigned char>(s[i]))) total += s[i] - '0';
@@ -30,11 +30,11 @@ void show_values::show() {
   if (!label) return;
   eng::PrefsStore& p = eng::prefs();
   switch (kind) {
-    case value_type::coins: label->text = std::to_string(p.GetInt("total_coins")); break;
+    case value_type::coins: label->text = std::to_string(p.get_int("total_coins")); break;
     case value_type::stars: label->text = std::to_string(stored_star_total()); break;
-    case value_type::medic: label->text = std::to_string(p.GetInt("medic_pack_count")); break;
-    case value_type::airstrike: label->text = std::to_string(p.GetInt("air_strike_count")); break;
-    case value_type::rocket: label->text = std::to_string(p.GetInt("rocket_count")); break;
+    case value_type::medic: label->text = std::to_string(p.get_int("medic_pack_count")); break;
+    case value_type::airstrike: label->text = std::to_string(p.get_int("air_strike_count")); break;
+    case value_type::rocket: label->text = std::to_string(p.get_int("rocket_count")); break;
     default: eng::log::print("select your type"); break;
   }
 }

@@ -64,9 +64,9 @@ TEST(Shell, DumpPrefsPrintsTheStoreAsOneJsonObject) {
   TempDir data;
   {
     auto store = eng::PrefsStore::open(std::filesystem::path(data.path()) / "prefs.db");
-    store->SetInt("total_coins", 130);
-    store->SetFloat("sen_value", 0.5f);
-    store->SetString("Music", "no");
+    store->set_int("total_coins", 130);
+    store->set_float("sen_value", 0.5f);
+    store->set_string("Music", "no");
   }
   auto r = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", data.path()});
   ASSERT_EQ(r.exit_code, 0) << r.err;

@@ -49,7 +49,7 @@ std::string open_error(const fs::path& file) {
 // A store holding enough rows to span many pages, closed.
 void make_full_store(const fs::path& file) {
   auto store = PrefsStore::open(file);
-  for (int i = 0; i < 400; ++i) store->SetString(eng::key("row_", i), std::string(200, 'a' + i % 26));
+  for (int i = 0; i < 400; ++i) store->set_string(eng::key("row_", i), std::string(200, 'a' + i % 26));
 }
 
 void add_noise_after_first_page(const fs::path& file) {
@@ -89,7 +89,7 @@ const std::vector<Damage>& damages() {
          const fs::path live = fs::path(f).replace_filename("live.db");
          make_full_store(live);
          auto store = PrefsStore::open(live);
-         store->SetInt("recent", 1);
+         store->set_int("recent", 1);
          fs::copy_file(live, f);
          fs::copy_file(fs::path(live) += "-wal", fs::path(f) += "-wal");
          add_noise_after_first_page(f);
@@ -111,12 +111,12 @@ const std::vector<Damage>& damages() {
        }},
       {"a row whose value does not match its type",
        [](const fs::path& f) {
-         PrefsStore::open(f)->SetInt("total_coins", 10);
+         PrefsStore::open(f)->set_int("total_coins", 10);
          test::SqliteProbe(f).exec("UPDATE prefs SET value = 'lots' WHERE key = 'total_coins'");
        }},
       {"an int beyond 32 bits",
        [](const fs::path& f) {
-         PrefsStore::open(f)->SetInt("total_coins", 10);
+         PrefsStore::open(f)->set_int("total_coins", 10);
          test::SqliteProbe(f).exec("UPDATE prefs SET value = 1099511627776 WHERE key = 'total_coins'");
        }},
   };
@@ -243,26 +243,26 @@ TEST(PrefsWriteFailure, AFailedWriteThrowsAndTheStoreStillShowsTheFile) {
     test::TempDir dir;
     const fs::path file = dir / "prefs.db";
     auto store = PrefsStore::open(file);
-    store->SetInt("total_coins", 10);
+    store->set_int("total_coins", 10);
     {
       const auto active = fault.begin(file);
       try {
-        store->SetString("total_coins", big);
+        store->set_string("total_coins", big);
         ADD_FAILURE() << "a write that did not reach the file returned as if saved";
       } catch (const PrefsError& e) {
         EXPECT_NE(std::string(e.what()).find("total_coins"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
       }
-      EXPECT_THROW(store->SetString("new_key", big), PrefsError);
-      EXPECT_EQ(store->GetInt("total_coins"), 10) << "the cache must keep what the file holds";
-      EXPECT_EQ(store->GetString("total_coins", "old"), "old");
-      EXPECT_FALSE(store->HasKey("new_key"));
+      EXPECT_THROW(store->set_string("new_key", big), PrefsError);
+      EXPECT_EQ(store->get_int("total_coins"), 10) << "the cache must keep what the file holds";
+      EXPECT_EQ(store->get_string("total_coins", "old"), "old");
+      EXPECT_FALSE(store->has_key("new_key"));
     }
-    store->SetInt("total_coins", 11);  // the store is usable again once the fault is gone
+    store->set_int("total_coins", 11);  // the store is usable again once the fault is gone
     store.reset();
     auto reopened = PrefsStore::open(file);
-    EXPECT_EQ(reopened->GetInt("total_coins"), 11);
-    EXPECT_FALSE(reopened->HasKey("new_key"));
+    EXPECT_EQ(reopened->get_int("total_coins"), 11);
+    EXPECT_FALSE(reopened->has_key("new_key"));
   }
 }
 

@@ -104,7 +104,7 @@ TEST_P(PrefsKillTest, EveryAcknowledgedWriteSurvivesSigkill) {
     if (n > 0) {
       // The overwritten key is at the last acknowledged number, or one past it if the writer died
       // between committing the next pair and printing.
-      const int progress = store->GetInt(test::progress_key(round), -1);
+      const int progress = store->get_int(test::progress_key(round), -1);
       EXPECT_TRUE(progress == n - 1 || progress == n) << "round " << round << ": progress " << progress
                                                        << " after " << n << " acknowledgements";
     }

@@ -71,40 +71,40 @@ TEST_F(PrefsStoreTest, EveryTypedValueReadsBackExactlyBeforeAndAfterReopening) {
 
 TEST_F(PrefsStoreTest, AbsentKeysGiveTheCallersDefaultOrZero) {
   auto store = open();
-  EXPECT_FALSE(store->HasKey("tut"));
-  EXPECT_EQ(store->GetInt("tut"), 0);
-  EXPECT_EQ(store->GetInt("tut", -1), -1);
-  EXPECT_EQ(store->GetFloat("sen_value"), 0.f);
-  EXPECT_EQ(store->GetFloat("sen_value", 0.5f), 0.5f);
-  EXPECT_EQ(store->GetString("which_country"), "");
-  EXPECT_EQ(store->GetString("which_country", "none"), "none");
-  EXPECT_FALSE(store->HasKey("tut")) << "reading must not create the key";
+  EXPECT_FALSE(store->has_key("tut"));
+  EXPECT_EQ(store->get_int("tut"), 0);
+  EXPECT_EQ(store->get_int("tut", -1), -1);
+  EXPECT_EQ(store->get_float("sen_value"), 0.f);
+  EXPECT_EQ(store->get_float("sen_value", 0.5f), 0.5f);
+  EXPECT_EQ(store->get_string("which_country"), "");
+  EXPECT_EQ(store->get_string("which_country", "none"), "none");
+  EXPECT_FALSE(store->has_key("tut")) << "reading must not create the key";
 
   // A stored zero is a value, not an absence: the default no longer applies.
-  store->SetInt("tut", 0);
-  store->SetFloat("sen_value", 0.f);
-  store->SetString("which_country", "");
-  EXPECT_TRUE(store->HasKey("tut"));
-  EXPECT_EQ(store->GetInt("tut", -1), 0);
-  EXPECT_EQ(store->GetFloat("sen_value", 0.5f), 0.f);
-  EXPECT_EQ(store->GetString("which_country", "none"), "");
+  store->set_int("tut", 0);
+  store->set_float("sen_value", 0.f);
+  store->set_string("which_country", "");
+  EXPECT_TRUE(store->has_key("tut"));
+  EXPECT_EQ(store->get_int("tut", -1), 0);
+  EXPECT_EQ(store->get_float("sen_value", 0.5f), 0.f);
+  EXPECT_EQ(store->get_string("which_country", "none"), "");
 }
 
 TEST_F(PrefsStoreTest, KeysAreComparedExactly) {
   auto store = open();
-  store->SetString("Music", "yes");
+  store->set_string("Music", "yes");
   for (const char* other : {"music", "MUSIC", "Music ", " Music", "Musi"}) {
-    EXPECT_FALSE(store->HasKey(other)) << other;
-    EXPECT_EQ(store->GetString(other, "absent"), "absent") << other;
+    EXPECT_FALSE(store->has_key(other)) << other;
+    EXPECT_EQ(store->get_string(other, "absent"), "absent") << other;
   }
-  EXPECT_EQ(store->GetString("Music"), "yes");
+  EXPECT_EQ(store->get_string("Music"), "yes");
 }
 
 TEST_F(PrefsStoreTest, ReadingAnotherTypeGivesTheDefaultAndLeavesTheValue) {
   auto store = open();
-  store->SetInt("as_int", 5);
-  store->SetFloat("as_float", 2.5f);
-  store->SetString("as_string", "7");
+  store->set_int("as_int", 5);
+  store->set_float("as_float", 2.5f);
+  store->set_string("as_string", "7");
   struct Case {
     const char* key;
     bool int_ok, float_ok, string_ok;
@@ -112,39 +112,39 @@ TEST_F(PrefsStoreTest, ReadingAnotherTypeGivesTheDefaultAndLeavesTheValue) {
   for (const Case& c : {Case{"as_int", true, false, false}, Case{"as_float", false, true, false},
                         Case{"as_string", false, false, true}}) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(store->GetInt(c.key, -9) != -9, c.int_ok);
-    EXPECT_EQ(store->GetFloat(c.key, -9.f) != -9.f, c.float_ok);
-    EXPECT_EQ(store->GetString(c.key, "-9") != "-9", c.string_ok);
-    EXPECT_TRUE(store->HasKey(c.key));
+    EXPECT_EQ(store->get_int(c.key, -9) != -9, c.int_ok);
+    EXPECT_EQ(store->get_float(c.key, -9.f) != -9.f, c.float_ok);
+    EXPECT_EQ(store->get_string(c.key, "-9") != "-9", c.string_ok);
+    EXPECT_TRUE(store->has_key(c.key));
   }
-  EXPECT_EQ(store->GetInt("as_int"), 5);
-  EXPECT_EQ(store->GetFloat("as_float"), 2.5f);
-  EXPECT_EQ(store->GetString("as_string"), "7");
+  EXPECT_EQ(store->get_int("as_int"), 5);
+  EXPECT_EQ(store->get_float("as_float"), 2.5f);
+  EXPECT_EQ(store->get_string("as_string"), "7");
 }
 
 TEST_F(PrefsStoreTest, WritingANewTypeReplacesTheOldValueForGood) {
   {
     auto store = open();
-    store->SetInt("shifting", 1);
-    store->SetString("shifting", "now a string");
-    EXPECT_EQ(store->GetInt("shifting", -1), -1);
-    store->SetFloat("shifting", 1.25f);
-    EXPECT_EQ(store->GetString("shifting", "gone"), "gone");
-    store->SetInt("total_coins", 10);
-    store->SetInt("total_coins", 0);  // spending everything is a value to keep
+    store->set_int("shifting", 1);
+    store->set_string("shifting", "now a string");
+    EXPECT_EQ(store->get_int("shifting", -1), -1);
+    store->set_float("shifting", 1.25f);
+    EXPECT_EQ(store->get_string("shifting", "gone"), "gone");
+    store->set_int("total_coins", 10);
+    store->set_int("total_coins", 0);  // spending everything is a value to keep
   }
   auto reopened = open();
-  EXPECT_EQ(reopened->GetFloat("shifting"), 1.25f);
-  EXPECT_EQ(reopened->GetInt("shifting", -1), -1);
-  EXPECT_EQ(reopened->GetInt("total_coins", -1), 0);
+  EXPECT_EQ(reopened->get_float("shifting"), 1.25f);
+  EXPECT_EQ(reopened->get_int("shifting", -1), -1);
+  EXPECT_EQ(reopened->get_int("total_coins", -1), 0);
   EXPECT_EQ(reopened->keys(), (std::vector<std::string>{"shifting", "total_coins"}));
 }
 
 TEST_F(PrefsStoreTest, ASetIsOnTheFileWhenItReturns) {
   auto store = open();
-  store->SetInt("levels_unlocked", 4);
-  store->SetString("Sound", "yes");
-  store->SetInt("levels_unlocked", 5);
+  store->set_int("levels_unlocked", 4);
+  store->set_string("Sound", "yes");
+  store->set_int("levels_unlocked", 5);
   // A second connection sees only committed data, while the store is still open.
   test::SqliteProbe probe(file);
   EXPECT_EQ(probe.text("PRAGMA journal_mode"), "wal");
@@ -154,12 +154,12 @@ TEST_F(PrefsStoreTest, ASetIsOnTheFileWhenItReturns) {
 
 TEST_F(PrefsStoreTest, DumpJsonGivesEveryKeyWithItsTypedValue) {
   auto store = open();
-  store->SetInt("total_coins", 10);
-  store->SetFloat("sound_value", 0.8f);
-  store->SetFloat("level_end_total_fps", 60.f);
-  store->SetFloat("broken", std::numeric_limits<float>::quiet_NaN());
-  store->SetString("Music", "no");
-  store->SetString("odd_bytes", "\xff");
+  store->set_int("total_coins", 10);
+  store->set_float("sound_value", 0.8f);
+  store->set_float("level_end_total_fps", 60.f);
+  store->set_float("broken", std::numeric_limits<float>::quiet_NaN());
+  store->set_string("Music", "no");
+  store->set_string("odd_bytes", "\xff");
 
   const std::string text = store->dump_json();
   EXPECT_NE(text.find("0.8"), std::string::npos) << text;
@@ -198,25 +198,25 @@ TEST(PrefsKey, JoinsPartsWithTheNumberInPlainDecimal) {
 
 TEST_F(PrefsStoreTest, ProcessWideStoreIsTheOneSetOrElseAnInMemoryOne) {
   eng::set_prefs(nullptr);
-  eng::prefs().SetInt("total_coins", 99);  // lands in the in-memory fallback
-  EXPECT_EQ(eng::prefs().GetInt("total_coins"), 99);
+  eng::prefs().set_int("total_coins", 99);  // lands in the in-memory fallback
+  EXPECT_EQ(eng::prefs().get_int("total_coins"), 99);
 
   eng::set_prefs(open());
-  EXPECT_FALSE(eng::prefs().HasKey("total_coins"));
-  eng::prefs().SetInt("total_coins", 12);
+  EXPECT_FALSE(eng::prefs().has_key("total_coins"));
+  eng::prefs().set_int("total_coins", 12);
   eng::set_prefs(nullptr);  // closes the file
 
-  EXPECT_FALSE(eng::prefs().HasKey("total_coins")) << "a fresh in-memory store after dropping the file";
-  EXPECT_EQ(open()->GetInt("total_coins"), 12);
+  EXPECT_FALSE(eng::prefs().has_key("total_coins")) << "a fresh in-memory store after dropping the file";
+  EXPECT_EQ(open()->get_int("total_coins"), 12);
   eng::set_prefs(nullptr);
 }
 
 TEST(PrefsInMemory, HoldsValuesWithoutAFile) {
   auto store = PrefsStore::open_in_memory();
-  store->SetInt(eng::key("weapon_", 2, "_damage"), 3);
-  store->SetFloat("sen_value", 1.5f);
-  EXPECT_EQ(store->GetInt("weapon_2_damage"), 3);
-  EXPECT_EQ(store->GetFloat("sen_value"), 1.5f);
+  store->set_int(eng::key("weapon_", 2, "_damage"), 3);
+  store->set_float("sen_value", 1.5f);
+  EXPECT_EQ(store->get_int("weapon_2_damage"), 3);
+  EXPECT_EQ(store->get_float("sen_value"), 1.5f);
   EXPECT_EQ(store->keys(), (std::vector<std::string>{"sen_value", "weapon_2_damage"}));
 }
 

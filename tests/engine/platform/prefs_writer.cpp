@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
                                                                       : eng::PrefsDurability::survive_process_kill);
     for (int i = 0; i < 10'000'000; ++i) {
       test::store_value(*store, test::stream_key(round, i), test::stream_value(round, i));
-      store->SetInt(test::progress_key(round), i);  // one key overwritten by every write
+      store->set_int(test::progress_key(round), i);  // one key overwritten by every write
       // Unbuffered: a line on the pipe means both Sets above have returned.
       const std::string ack = std::to_string(i) + "\n";
       if (!write_all(ack.data(), ack.size())) return 3;

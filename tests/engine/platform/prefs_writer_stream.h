@@ -27,23 +27,23 @@ inline eng::PrefsValue stream_value(int round, int i) {
 
 inline void store_value(eng::PrefsStore& store, const std::string& key, const eng::PrefsValue& value) {
   if (const int* v = std::get_if<int>(&value))
-    store.SetInt(key, *v);
+    store.set_int(key, *v);
   else if (const float* f = std::get_if<float>(&value))
-    store.SetFloat(key, *f);
+    store.set_float(key, *f);
   else
-    store.SetString(key, std::get<std::string>(value));
+    store.set_string(key, std::get<std::string>(value));
 }
 
 // Reads the key with the value's type; exact for floats (bit for bit, so NaN and -0 count).
 inline bool holds(const eng::PrefsStore& store, const std::string& key, const eng::PrefsValue& value) {
-  if (!store.HasKey(key)) return false;
-  if (const int* v = std::get_if<int>(&value)) return store.GetInt(key, ~*v) == *v;
+  if (!store.has_key(key)) return false;
+  if (const int* v = std::get_if<int>(&value)) return store.get_int(key, ~*v) == *v;
   if (const float* f = std::get_if<float>(&value)) {
-    const float got = store.GetFloat(key, 12345.f);
+    const float got = store.get_float(key, 12345.f);
     return std::memcmp(&got, f, sizeof got) == 0;
   }
   const std::string& s = std::get<std::string>(value);
-  return store.GetString(key, s + "?") == s;
+  return store.get_string(key, s + "?") == s;
 }
 
 }  // namespace test

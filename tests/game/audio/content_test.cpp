@@ -53,7 +53,7 @@ TEST_F(SoundContent, TheCuePlayerTemplateFillsEveryClipAndListOfTheCuePlayer) {
 }
 
 TEST_F(SoundContent, TheRealCuesPlayAtTheStoredEffectsVolume) {
-  eng::prefs().SetFloat("sound_value", 0.8f);
+  eng::prefs().set_float("sound_value", 0.8f);
   auto& o = instantiate("templates/interactive_sound");
   w.step(0.02f);
   auto* p = o.get_component<game::interactive_sound_player>();

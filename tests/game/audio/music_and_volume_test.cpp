@@ -96,7 +96,7 @@ TEST_F(Volume, FollowerCopiesTheStoredSettingIntoItsSourceAndTheGlobalLevel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key ? c.key : "absent") + (c.is_music ? " music" : " sound"));
     eng::set_prefs(eng::PrefsStore::open_in_memory());
-    if (c.key) eng::prefs().SetFloat(c.key, c.stored);
+    if (c.key) eng::prefs().set_float(c.key, c.stored);
     game::GameManager1::sound_volume = game::GameManager1::music_volume = 0.77f;
     auto& o = w.create("speaker");
     o.set_active(false);
@@ -139,7 +139,7 @@ SliderRig<S> make_slider(eng::World& w) {
 TEST_F(Volume, ASliderShownBeforeAnySettingStoresAndShowsTheMiddle) {
   auto rig = make_slider<game::sound_value>(w);
   w.step(0.02f);
-  EXPECT_FLOAT_EQ(eng::prefs().GetFloat("sound_value"), 0.5f);
+  EXPECT_FLOAT_EQ(eng::prefs().get_float("sound_value"), 0.5f);
   EXPECT_FLOAT_EQ(rig.slider->value(), 0.5f);
   EXPECT_FLOAT_EQ(game::GameManager1::sound_volume, 0.5f);
 }
@@ -157,8 +157,8 @@ TEST_F(Volume, SlidersStoreTheirValueClampedToZeroOne) {
     sound.driver->on_slider_change();
     music.slider->set_value_without_notify(c.dragged);
     music.driver->on_slider_change();
-    EXPECT_FLOAT_EQ(eng::prefs().GetFloat("sound_value"), c.stored);
-    EXPECT_FLOAT_EQ(eng::prefs().GetFloat("music_value"), c.stored);
+    EXPECT_FLOAT_EQ(eng::prefs().get_float("sound_value"), c.stored);
+    EXPECT_FLOAT_EQ(eng::prefs().get_float("music_value"), c.stored);
     EXPECT_FLOAT_EQ(sound.slider->value(), c.stored);
     EXPECT_FLOAT_EQ(game::GameManager1::sound_volume, c.stored);
     EXPECT_FLOAT_EQ(game::GameManager1::music_volume, c.stored);

@@ -242,7 +242,7 @@ TEST_F(SpawnerTest, TheRocketAllowanceIsTheLevelsVehiclesPlusSavedRockets) {
                               {1, 0, 0, -1, 0, 0, false}, {4, 1, 2, 2, 5, 3, true}};  // beyond the tables
   for (const RocketCase& c : cases) {
     eng::set_prefs(eng::PrefsStore::open_in_memory());
-    if (c.saved >= 0) eng::prefs().SetInt("saved_missiles", c.saved);
+    if (c.saved >= 0) eng::prefs().set_int("saved_missiles", c.saved);
     game::GameManager::level_no = c.level;
     game::InGameGUI& gui = make_hud();
     eng::log::Capture log;
@@ -250,7 +250,7 @@ TEST_F(SpawnerTest, TheRocketAllowanceIsTheLevelsVehiclesPlusSavedRockets) {
     EXPECT_EQ(game::enemy_spawner::max_rockets, c.allowance) << "level " << c.level;
     EXPECT_EQ(gui.total_level_rockets, c.shown) << "level " << c.level;
     EXPECT_EQ(log.contains("problem is with the level number and array in enemy_spawner"), c.logged);
-    EXPECT_TRUE(eng::prefs().HasKey("saved_missiles"));
+    EXPECT_TRUE(eng::prefs().has_key("saved_missiles"));
     w.destroy(spawner->object());
     w.destroy(gui.object());
     frames(1);

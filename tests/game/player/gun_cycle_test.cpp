@@ -14,7 +14,7 @@ class GunCycle : public PlayerFixture {
   message_probe* marks = nullptr;
 
   void build(const GunSetup& setup, int clip_level) {
-    eng::prefs().SetInt("weapon_1_clipsize", clip_level);
+    eng::prefs().set_int("weapon_1_clipsize", clip_level);
     make_camera();
     gun = &make_gun(setup);
     eng::Object& panel = make_probe("clip_size_panel", "Untagged");

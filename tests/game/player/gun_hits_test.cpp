@@ -22,7 +22,7 @@ class GunHits : public PlayerFixture {
   const eng::Vec3 kSky{0.f, 500.f, 50.f};
 
   void build(int damage_level = 1, GunSetup setup = {.semi_auto = true}) {
-    eng::prefs().SetInt("weapon_1_damage", damage_level);
+    eng::prefs().set_int("weapon_1_damage", damage_level);
     make_camera();
     gun = &make_gun(setup);
     gun->player_bullet = w.assets().load<eng::Template>("templates/player_bullet");
@@ -246,7 +246,7 @@ TEST_F(GunHits, WithoutAGoldenBulletTheLastSoldierTakesAnOrdinaryShot) {
 }
 
 TEST_F(GunHits, TheLauncherKillsTheLastSoldierAtOnce) {
-  eng::prefs().SetInt("rocket_count", 3);
+  eng::prefs().set_int("rocket_count", 3);
   build(1, {.launcher = true, .infinite = false});
   w.destroy(*other_soldier);
   step();

@@ -259,7 +259,7 @@ TEST_F(LevelStart, TheStartButtonStartsPlayOnceAndOnlyOnce) {
   for (Case c : {Case{0, true, false}, Case{3, false, true}, Case{5, true, true}}) {
     SCOPED_TRACE(c.tut);
     next_level_case();
-    eng::prefs().SetInt("tut", c.tut);
+    eng::prefs().set_int("tut", c.tut);
     start_probe* tut = nullptr;
     if (c.with_tutorial_manager) {
       auto& t = w.create("tutorial");

@@ -1,0 +1,140 @@
+#pragma once
+// The game's names, written once. Tags, sound cues and store keys are the keys the scenes, the
+// messages and a player's saved progress use; they come from the game's own scenes and keep their
+// spelling (misspellings included): renaming one here breaks scene files and saved stores.
+//
+// Every area adds its names in its own block; nothing outside this file spells a tag, a cue or a
+// store key as a literal.
+#include <string>
+#include <string_view>
+
+#include "engine/platform/prefs_store.h"
+
+namespace game {
+
+namespace tags {
+// ---- scene objects found by tag ----
+inline constexpr std::string_view player = "Player";
+inline constexpr std::string_view main_camera = "MainCamera";
+inline constexpr std::string_view ingamegui = "ingamegui";
+inline constexpr std::string_view interactive_sound = "interactive_sound";
+inline constexpr std::string_view ingame_music = "ingame_music";
+inline constexpr std::string_view ads_obj = "ads_obj";
+inline constexpr std::string_view env = "env";
+inline constexpr std::string_view enemy_spawner = "enemy_spawner";
+inline constexpr std::string_view store_item_controller = "store_item_controller";
+inline constexpr std::string_view rocket_damage_controller = "rocket_damage_controller";
+inline constexpr std::string_view gun = "gun";
+inline constexpr std::string_view tutorial = "tutorial";
+inline constexpr std::string_view tut_manager = "tut_manager";
+inline constexpr std::string_view fade = "fade";
+inline constexpr std::string_view look = "look";
+inline constexpr std::string_view base = "base";
+// ---- enemies ----
+inline constexpr std::string_view enemy_soldier = "enemy_soldier";
+inline constexpr std::string_view dead_soldier = "dead_soldier";
+inline constexpr std::string_view enemy = "Enemy";
+inline constexpr std::string_view head = "head";
+inline constexpr std::string_view body = "body";
+// ---- position registries and vehicle lists ----
+inline constexpr std::string_view dest_wand = "dest_wand";
+inline constexpr std::string_view dest_pos = "dest_pos";
+inline constexpr std::string_view dest_pos_active = "dest_pos_active";
+inline constexpr std::string_view humvee_spawn_pos = "humvee_spawn_pos";
+inline constexpr std::string_view humvee_end_pos = "humvee_end_pos";
+inline constexpr std::string_view heli_spawn_pos = "heli_spawn_pos";
+inline constexpr std::string_view tank_spawn_pos = "tank_spawn_pos";
+inline constexpr std::string_view tank_end_pos = "tank_end_pos";
+// ---- surfaces and props ----
+inline constexpr std::string_view blocker = "blocker";
+inline constexpr std::string_view horse = "horse";
+inline constexpr std::string_view explosion_barrel = "explosion_barrel";
+inline constexpr std::string_view wall = "wall";
+inline constexpr std::string_view sand = "sand";
+inline constexpr std::string_view water = "water";
+inline constexpr std::string_view wood = "wood";
+inline constexpr std::string_view metal = "metal";
+}  // namespace tags
+
+namespace keys {
+// ---- progress and settings in the store ----
+inline constexpr std::string_view total_coins = "total_coins";
+inline constexpr std::string_view levels_unlocked = "levels_unlocked";
+inline constexpr std::string_view weapon_sel_1 = "weapon_sel_1";
+inline constexpr std::string_view test_weapon_no = "test_weapon_no";
+inline constexpr std::string_view rocket_count = "rocket_count";
+inline constexpr std::string_view air_strike_count = "air_strike_count";
+inline constexpr std::string_view medic_pack_count = "medic_pack_count";
+inline constexpr std::string_view shield_count = "shield_count";
+inline constexpr std::string_view grenade_count = "grenade_count";
+inline constexpr std::string_view saved_missiles = "saved_missiles";
+inline constexpr std::string_view tut = "tut";
+inline constexpr std::string_view level_end_total_fps = "level_end_total_fps";
+inline constexpr std::string_view sen_value = "sen_value";
+inline constexpr std::string_view sound_value = "sound_value";
+inline constexpr std::string_view music_value = "music_value";
+inline constexpr std::string_view music = "Music";
+inline constexpr std::string_view sound = "Sound";
+inline constexpr std::string_view language_selected = "language_selected";
+inline constexpr std::string_view yes_no_rate_us = "yes_no_rate_us";
+inline constexpr std::string_view rate_us_pressed = "rate_us_pressed";
+inline constexpr std::string_view which_country = "which_country";
+inline constexpr std::string_view dev_rel = "dev_rel";
+inline constexpr std::string_view user_consent = "UserConsent";
+inline constexpr std::string_view ccpa_consent = "CcpaConsent";
+inline constexpr std::string_view consent = "consent";
+inline constexpr std::string_view level_start_count = "level_start_count";
+inline constexpr std::string_view admob_ad_count = "Admob_ad_count";
+inline constexpr std::string_view unity_ad_count = "Unity_ad_count";
+inline constexpr std::string_view home_ad_count = "Home_ad_count";
+inline constexpr std::string_view reward_ad_count = "Reward_ad_count";
+inline constexpr std::string_view video_watched = "video_watched";
+inline constexpr std::string_view current_weapon = "current_weapon";
+
+// ---- keys built at run time ----
+inline std::string weapon_unlocked(int n) { return eng::key("weapons_unlocked_", n); }
+inline std::string weapon_clipsize(int n) { return eng::key("weapon_", n, "_clipsize"); }
+inline std::string weapon_damage(int n) { return eng::key("weapon_", n, "_damage"); }
+inline std::string weapon_stability(int n) { return eng::key("weapon_", n, "_stability"); }
+inline std::string level_fail_count(int level) { return eng::key("level_no_", level, "_fail_count"); }
+}  // namespace keys
+
+namespace cues {
+// ---- operations of the level's sound-cue player (interactive_sound_player), sent by name ----
+inline constexpr std::string_view fire = "play_fire_sound";
+inline constexpr std::string_view rocket = "play_rocket_sound";
+inline constexpr std::string_view player_hit = "player_hit";
+inline constexpr std::string_view player_death = "play_player_death";
+inline constexpr std::string_view enemy_hit = "play_enemy_hit_sound";
+inline constexpr std::string_view enemy_die = "enemy_die_play";
+inline constexpr std::string_view looser = "play_looser";
+inline constexpr std::string_view mission_accomplished = "play_mission_accomplished";
+inline constexpr std::string_view open_fire = "play_open_fire";
+inline constexpr std::string_view random_military = "play_random_military_sound";
+inline constexpr std::string_view request_air_support = "play_request_air_support";
+inline constexpr std::string_view under_heavyfire = "play_under_heavyfire";
+inline constexpr std::string_view spotted = "play_spotted_sound";
+inline constexpr std::string_view generic_mission_fail = "play_generic_mission_fail";
+inline constexpr std::string_view wave = "play_wave_sound";
+inline constexpr std::string_view youare_notforjob = "play_youare_notforjob";
+inline constexpr std::string_view you_spotted = "play_you_spotted";
+inline constexpr std::string_view youare_notgood = "play_youare_notgood";
+inline constexpr std::string_view golden_shot = "play_golden_shot";
+inline constexpr std::string_view head_shot = "play_head_shot";
+inline constexpr std::string_view kill_em_all = "play_kill_em_all";
+inline constexpr std::string_view kill_them_all = "play_kill_them_all";
+inline constexpr std::string_view shoot_for_head = "play_shoot_for_head";
+inline constexpr std::string_view try_again = "play_try_again";
+inline constexpr std::string_view try_some_othertime = "try_some_othertime";
+inline constexpr std::string_view barrel_shot = "barrel_shot_sound";
+inline constexpr std::string_view building_blast = "building_blast_sound";
+inline constexpr std::string_view wood_hit = "wood_hit_sound";
+// ---- menu sounds: messages to the main camera's interface-sound player ----
+inline constexpr std::string_view menu_click = "Click";
+inline constexpr std::string_view menu_next = "Next";
+inline constexpr std::string_view menu_play = "Play";
+inline constexpr std::string_view menu_buy = "Buy";
+inline constexpr std::string_view menu_lock = "Lock";
+}  // namespace cues
+
+}  // namespace game
