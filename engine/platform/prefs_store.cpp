@@ -262,6 +262,8 @@ void PrefsStore::set_int(std::string_view key, int v) { write(key, v); }
 void PrefsStore::set_float(std::string_view key, float v) { write(key, v); }
 void PrefsStore::set_string(std::string_view key, std::string_view v) { write(key, std::string(v)); }
 
+void PrefsStore::write_group(const std::function<void()>& writes) { writes(); }
+
 void PrefsStore::write(std::string_view key, PrefsValue value) {
   const auto it = cache_.find(key);
   if (it != cache_.end() && same_value(it->second, value)) return;

@@ -17,6 +17,7 @@
 // Not thread-safe: the store belongs to the main thread (web results are handed to it there).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,10 @@ class PrefsStore {
   void set_string(std::string_view key, std::string_view v);
 
   bool has_key(std::string_view key) const;
+
+  // Related writes made at one moment (a level's reward, a purchase and what it buys): every set
+  // made inside `writes` lands together or not at all.
+  void write_group(const std::function<void()>& writes);
 
   // Every key with its value as one JSON object, keys sorted. Floats are written in their shortest
   // exact form (0.8, not 0.800000011920929); NaN and infinities, which JSON lacks, become null.
