@@ -73,6 +73,8 @@ inline constexpr std::string_view level_end_total_fps = "level_end_total_fps";
 inline constexpr std::string_view sen_value = "sen_value";
 inline constexpr std::string_view sound_value = "sound_value";
 inline constexpr std::string_view music_value = "music_value";
+// Written by a lost level and read by nobody: an old music setting kept as the game stores it.
+inline constexpr std::string_view music_volume_old = "music_volume";
 inline constexpr std::string_view music = "Music";
 inline constexpr std::string_view sound = "Sound";
 inline constexpr std::string_view language_selected = "language_selected";

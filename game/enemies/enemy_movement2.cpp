@@ -1,8 +1,8 @@
 #include "game/enemies/enemy_movement2.h"
 
 #include "game/enemies/enemy_attacking.h"
-#include "game/enemies/enemy_common.h"
 #include "game/session/golden_effect_controller.h"
+#include "game/enemies/soldier_steps.h"
 
 namespace game {
 
@@ -85,8 +85,8 @@ void soldier_patrol::update() {
       is_normal_moving = false;
     } else {
       eng::Vec3 goal = target_transform->position();
-      enemy_common::step_toward(object(), goal, speed * eng::Time::delta_time());
-      enemy_common::face_flat(object(), goal);
+      step_toward(object(), goal, speed * eng::Time::delta_time());
+      face_flat(object(), goal);
       if (++counter % kArrivalCheckInterval == 0 && eng::distance(object().position(), goal) <= kArrivalDistance) {
         is_normal_moving = false;
         play_idle_anim();

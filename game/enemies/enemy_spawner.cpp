@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/platform/prefs_store.h"
-#include "game/enemies/enemy_common.h"
 #include "game/session/GameManager.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -121,7 +121,7 @@ void enemy_spawner::begin_wave() {
   else number_to_generate = std::clamp(eng::Random::range(1, max_of_wave), kMinWave, kMaxWave);
   start_rand = 0;
   can_gen_enemies = true;
-  enemy_common::play_cue(world(), "play_wave_sound");
+  world().send_to_tagged(tags::interactive_sound, "play_wave_sound");
 }
 
 void enemy_spawner::release_soldier() {

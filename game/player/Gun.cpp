@@ -5,7 +5,6 @@
 #include "engine/render/render_system.h"
 #include "game/audio/interactive_sound_player.h"
 #include "game/player/FPSController.h"
-#include "game/player/player_links.h"
 #include "game/player/rotate.h"
 #include "game/session/GameManager.h"
 #include "game/session/game_data.h"
@@ -107,9 +106,9 @@ void Gun::send_to_gui(const char* op, const eng::Value& arg) {
 }
 
 void Gun::show_buttons(bool shown) {
-  player_links::show(zoom_btn, shown);
-  player_links::show(shoot_btn, shown);
-  player_links::show(switch_btn, shown);
+  eng::set_active(zoom_btn, shown);
+  eng::set_active(shoot_btn, shown);
+  eng::set_active(switch_btn, shown);
 }
 
 float Gun::view_angle() const { return NormalCamera ? NormalCamera->field_of_view : fovTemp; }
@@ -130,7 +129,7 @@ void Gun::start() {
   reset_level_state_once();
   if (eng::ClipAnimation* a = clips()) a->animate_off_screen = true;
   FPSmotor = object().root().get_component_in_children<FPSController>(true);
-  player_links::show(zoom_panel, false);
+  eng::set_active(zoom_panel, false);
   audio_ = object().get_component<eng::AudioSource>();
   if (NormalCamera) fovTemp = NormalCamera->field_of_view;
 
@@ -179,7 +178,7 @@ void Gun::on_enable() {
 }
 
 void Gun::on_disable() {
-  if (!is_rocket_launcher) player_links::show(muzzle, false);
+  if (!is_rocket_launcher) eng::set_active(muzzle, false);
 }
 
 // ---- commands ----
@@ -199,7 +198,7 @@ void Gun::SetActive(bool active) {
   Active = active;
   object().set_active(active);
   Zooming = false;
-  player_links::show(zoom_panel, false);
+  eng::set_active(zoom_panel, false);
   IndexZoom = 0;
   if (NormalCamera) NormalCamera->field_of_view = fovTemp;
   // Out of the scope the weapon view is back, whichever gun comes next (the launcher never hides it).
@@ -230,13 +229,13 @@ void Gun::Zoom() {
   if (Zooming) {
     if (a) a->set_bool("zooming", true);
     zoom_pressed = true;
-    if (!is_machine_gun && !is_machine_gun_else) player_links::show(non_zoom_panel, false);
+    if (!is_machine_gun && !is_machine_gun_else) eng::set_active(non_zoom_panel, false);
   } else {
     once = zoom_pressed = zoom_temp_bool = false;
     if (a) a->set_bool("zooming", false);
-    player_links::show(switch_btn, true);
-    player_links::show(zoom_panel, false);
-    player_links::show(non_zoom_panel, true);
+    eng::set_active(switch_btn, true);
+    eng::set_active(zoom_panel, false);
+    eng::set_active(non_zoom_panel, true);
   }
 }
 

@@ -3,7 +3,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_shake.h"
 #include "game/audio/interactive_sound_player.h"
-#include "game/player/player_links.h"
 
 namespace game {
 
@@ -69,7 +68,7 @@ void player_bullet_mover::shake_camera() {
 }
 
 void player_bullet_mover::damage_soldier_at(eng::Object& from, float amount) {
-  if (eng::Component* d = player_links::component_up(from, "enemy_damage"))
+  if (eng::Component* d = from.find_component_in_parent("enemy_damage"))
     d->object().send_message("damage_is", eng::arg(amount));
 }
 
@@ -80,7 +79,7 @@ void player_bullet_mover::damage_heli(eng::Object& t, float amount) {
 void player_bullet_mover::splash(eng::Object& t, const char* barrel_message) {
   if (is_call) return;
   is_call = true;
-  player_links::send_to_tagged(world(), "rocket_damage_controller", "rocket_hit", eng::arg(&object()));
+  world().send_to_tagged("rocket_damage_controller", "rocket_hit", eng::arg(&object()));
   if (t.compare_tag("explosion_barrel")) t.send_message(barrel_message);
 }
 
@@ -89,8 +88,8 @@ void player_bullet_mover::splash(eng::Object& t, const char* barrel_message) {
 void player_bullet_mover::resolve_bullet(eng::Object& t) {
   if (t.compare_tag("body")) {
     damage_soldier_at(t, damage_is);
-  } else if (t.compare_tag("Enemy") || t.compare_tag("enemy_soldier") || player_links::root_tagged(t, "enemy_soldier")) {
-    eng::Object& receiver = player_links::root_tagged(t, "enemy_soldier") ? t.root() : t;
+  } else if (t.compare_tag("Enemy") || t.compare_tag("enemy_soldier") || eng::root_tagged(t, "enemy_soldier")) {
+    eng::Object& receiver = eng::root_tagged(t, "enemy_soldier") ? t.root() : t;
     receiver.send_message("damage_is", eng::arg(damage_is));
   } else if (t.compare_tag("wall")) {
   } else if (t.compare_tag("explosion_barrel")) {
@@ -116,10 +115,10 @@ void player_bullet_mover::resolve_rocket(eng::Object& t) {
   } else if (t.compare_tag("body")) {
     effect(explosion);
     damage_soldier_at(t, kRocketOnSoldier);
-  } else if (player_links::root_tagged(t, "enemy_soldier")) {
+  } else if (eng::root_tagged(t, "enemy_soldier")) {
     shake_camera();
     effect(explosion);
-    if (eng::Component* d = player_links::component_down(t.root(), "enemy_damage"))
+    if (eng::Component* d = t.root().find_component_in_children("enemy_damage"))
       d->object().send_message("damage_is", eng::arg(kRocketOnSoldier));
   } else if (t.compare_tag("Enemy") || t.compare_tag("enemy_soldier")) {
     shake_camera();

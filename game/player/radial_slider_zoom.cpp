@@ -2,7 +2,6 @@
 
 #include "engine/platform/input.h"
 #include "game/player/Gun.h"
-#include "game/player/player_links.h"
 
 namespace game {
 
@@ -65,7 +64,7 @@ void radial_slider_zoom::late_update() {
       float v = touch_start ? 100.f * final_change / start_pos_val : 0.f;
       _value = v;
       value_change(v);
-      player_links::send_to_tagged(world(), Gun::kTag, "fov_radial_slider_value", eng::arg(v));
+      world().send_to_tagged(Gun::kTag, "fov_radial_slider_value", eng::arg(v));
     } else if ((t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Cancelled) &&
                t.finger_id == slider_finger_id) {
       release();

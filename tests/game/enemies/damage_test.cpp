@@ -6,6 +6,8 @@
 #include "engine/ui/text.h"
 #include "game/enemies/enemy_attacking.h"
 #include "game/enemies/enemy_damage.h"
+#include "game/enemies/enemy_effect_controller.h"
+#include "game/enemies/enemy_properties.h"
 #include "game/enemies/enemy_movement2.h"
 #include "game/session/GameManager.h"
 #include "game/session/golden_effect_controller.h"
