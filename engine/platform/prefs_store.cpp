@@ -437,7 +437,7 @@ void PrefsStore::commit(KeyMap<PrefsValue> batch) const {
     backend_->save_all(batch);
   } catch (const sqlite::Failure& failure) {
     unsaved_ = std::move(batch);
-    next_retry_ = std::chrono::steady_clock::now() + kRetryInterval;
+    next_retry_ = std::chrono::steady_clock::now() + retry_interval_;
     if (!failing_)
       prefs_log("could not save to settings store " + in_quotes(backend_->name) + " (" + failure.what() +
                 "); keeping " + std::to_string(unsaved_.size()) +

@@ -6,7 +6,7 @@
 //
 // No write fails towards the game. When a commit fails (disk full, I/O error, the file locked by
 // someone else) the value stays visible to every later read, one line goes to the log, and the
-// store tries again at the next write and at least every kRetryInterval while reads go on; once
+// store tries again at the next write and, while reads go on, every kRetryInterval; once
 // storage works again everything the game wrote reaches the file in one commit. What is lost if the
 // process dies while storage is still failing: the writes made since the failure began (the file
 // keeps the last state it committed, whole).
@@ -91,7 +91,9 @@ class PrefsStore {
   // Tries to commit the held writes now; true when nothing is left unsaved.
   bool retry_unsaved();
 
+  // How long reads wait after a failed commit before one of them tries again (writes always try).
   static constexpr std::chrono::milliseconds kRetryInterval{2000};
+  void set_retry_interval(std::chrono::milliseconds interval) { retry_interval_ = interval; }
 
   // Every key with its value as one JSON object, keys sorted. Floats are written in their shortest
   // exact form (0.8, not 0.800000011920929); NaN and infinities, which JSON lacks, become null.
@@ -131,6 +133,7 @@ class PrefsStore {
   mutable KeyMap<PrefsValue> unsaved_;
   mutable bool failing_ = false;
   mutable std::chrono::steady_clock::time_point next_retry_{};
+  std::chrono::milliseconds retry_interval_ = kRetryInterval;
   int group_depth_ = 0;
   KeyMap<PrefsValue> group_writes_;
   std::vector<Undo> group_undo_;

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/platform/instance_lock.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/render/image_io.h"
 #include "tests/e2e/shell/run_program.h"
@@ -84,6 +85,35 @@ TEST(Shell, ACorruptStoreIsReportedAndSetAside) {
   for (auto& e : std::filesystem::directory_iterator(data.path()))
     kept |= e.path().filename().string().find("prefs.db.corrupt") == 0;
   EXPECT_TRUE(kept) << "the damaged file must be kept aside";
+}
+
+TEST(Shell, ASecondCopyOnTheSameDataFolderIsTurnedAwayWithoutTouchingTheStore) {
+  TempDir data;
+  const std::filesystem::path store = std::filesystem::path(data.path()) / "prefs.db";
+  auto first = eng::InstanceLock::acquire(data.path());  // this test plays the first copy
+  ASSERT_NE(first.lock, nullptr) << first.message;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--dump-prefs", "--data-dir", data.path()},
+        std::vector<std::string>{"--headless", "--frames", "3", "--data-dir", data.path()}}) {
+    auto r = run_program(SNIPER_EXE, args);
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    EXPECT_NE(r.err.find("in use by another copy of the game"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(data.path()), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(store)) << "the second copy must not open the store";
+  }
+  first.lock.reset();
+  auto r = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", data.path()});
+  EXPECT_EQ(r.exit_code, 0) << "once the first copy is gone the folder is free: " << r.err;
+}
+
+TEST(Shell, ADataFolderThatCannotBeMadeIsCalledMissing) {
+  TempDir data;
+  const std::filesystem::path in_the_way = std::filesystem::path(data.path()) / "plain_file";
+  std::ofstream(in_the_way) << "not a folder";
+  const std::string folder = (in_the_way / "sniper").string();
+  auto r = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", folder});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("'" + folder + "' is missing and cannot be created"), std::string::npos) << r.err;
 }
 
 TEST(Shell, ScreenshotOfTheShowcaseShowsTheScene) {

@@ -136,16 +136,24 @@ TEST(PrefsWriteFailure, HeldWritesReachTheFileWithoutAnotherWrite) {
   const Case cases[] = {
       {"an explicit retry", [](std::unique_ptr<PrefsStore>& s) { EXPECT_TRUE(s->retry_unsaved()); }},
       {"closing the store", [](std::unique_ptr<PrefsStore>& s) { s.reset(); }},
+      {"a read once the retry interval has passed",
+       [](std::unique_ptr<PrefsStore>& s) {
+         EXPECT_EQ(s->get_int("total_coins"), 99);
+         EXPECT_EQ(s->unsaved_count(), 0u);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::TempDir dir;
     const fs::path file = dir / "prefs.db";
     auto store = PrefsStore::open(file);
+    store->set_retry_interval(std::chrono::milliseconds(0));  // the next read is already due
     {
       FailingStorage failing(SQLITE_IOERR_WRITE);
       testing::internal::CaptureStderr();
       store->set_int("total_coins", 99);
+      EXPECT_EQ(store->get_int("total_coins"), 99) << "a read that retries while storage still fails";
+      EXPECT_EQ(store->unsaved_count(), 1u);
       testing::internal::GetCapturedStderr();
     }
     c.after_recovery(store);
