@@ -107,6 +107,32 @@ TEST(Shell, ASecondCopyOnTheSameDataFolderIsTurnedAwayWithoutTouchingTheStore) {
   EXPECT_EQ(r.exit_code, 0) << "once the first copy is gone the folder is free: " << r.err;
 }
 
+// Storage that fills up right after the store opens (files may not grow past 33 KiB: room for the
+// store's shared-memory index, and for a few commits in its log): the level still plays to its end,
+// the reward is paid in this run, and the file keeps a whole state the game made.
+TEST(Shell, AFullDiskDuringPlayNeitherEndsTheGameNorBreaksTheStore) {
+  TempDir data;
+  const std::string command = std::string("trap '' XFSZ; ulimit -f 33; exec '") + SNIPER_EXE +
+                              "' --headless --data-dir '" + data.path() +
+                              "' --seed 1 --fixed-dt 0.025 --autoplay --level 1";
+  auto r = run_program("/bin/bash", {"-c", command});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("could not save to settings store"), std::string::npos) << r.err;
+  const auto summary = nlohmann::json::parse(r.last_line(), nullptr, false);
+  ASSERT_TRUE(summary.is_object()) << r.out;
+  EXPECT_EQ(summary.value("outcome", ""), "won") << r.last_line();
+  EXPECT_GT(summary.value("coins", 0), 0) << "the reward is paid in the run: " << r.last_line();
+
+  auto dump = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", data.path()});
+  ASSERT_EQ(dump.exit_code, 0) << "the store opens afterwards: " << dump.err;
+  const auto kept = nlohmann::json::parse(dump.last_line());
+  const int unlocked = kept.value("levels_unlocked", 1), coins = kept.value("total_coins", -1);
+  const bool old_state = unlocked == 1 && coins == 10;
+  const bool new_state = unlocked == 2 && coins == 10 + summary.value("coins", 0);
+  EXPECT_TRUE(old_state || new_state) << "a level unlocked without its coins, or the other way round: "
+                                      << dump.last_line();
+}
+
 TEST(Shell, ADataFolderThatCannotBeMadeIsCalledMissing) {
   TempDir data;
   const std::filesystem::path in_the_way = std::filesystem::path(data.path()) / "plain_file";
