@@ -24,7 +24,8 @@ InstanceLock::Result refuse(InstanceLock::Outcome outcome, std::string message) 
 InstanceLock::Result cannot_use(const std::filesystem::path& folder, int error) {
   const std::string why = std::strerror(error);
   if (means_missing(error))
-    return refuse(InstanceLock::Outcome::folder_missing, "the data folder " + quoted(folder) + " is missing (" + why + ")");
+    return refuse(InstanceLock::Outcome::folder_missing,
+                  "the data folder " + quoted(folder) + " is missing (" + why + ")");
   if (means_read_only(error))
     return refuse(InstanceLock::Outcome::folder_read_only,
                   "the data folder " + quoted(folder) + " is read-only: nothing can be saved there (" + why + ")");
@@ -56,7 +57,8 @@ InstanceLock::Result InstanceLock::acquire(const std::filesystem::path& folder) 
     const std::string pid = error == EWOULDBLOCK ? holder_of(fd) : "";
     ::close(fd);
     if (error != EWOULDBLOCK) return cannot_use(folder, error);
-    return refuse(Outcome::held_elsewhere, "the data folder " + quoted(folder) + " is in use by another copy of the game" +
+    return refuse(Outcome::held_elsewhere, "the data folder " + quoted(folder) +
+                                               " is in use by another copy of the game" +
                                                (pid.empty() ? "" : " (process " + pid + ")") +
                                                "; close that one first, or give this one its own --data-dir");
   }
@@ -66,10 +68,11 @@ InstanceLock::Result InstanceLock::acquire(const std::filesystem::path& folder) 
     ::close(fd);
     return cannot_use(folder, error);
   }
+  // The number is only for a later second copy's message: the lock holds even if it cannot be written.
   const std::string pid = std::to_string(::getpid()) + "\n";
-  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-    // Only the message of a later second copy needs the number; the lock itself holds.
-  }
+  const bool noted =
+      ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+  static_cast<void>(noted);
   return {std::unique_ptr<InstanceLock>(new InstanceLock(fd)), Outcome::acquired, ""};
 }
 
