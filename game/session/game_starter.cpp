@@ -2,7 +2,9 @@
 
 #include "engine/platform/prefs_store.h"
 #include "game/enemies/array_start_pos.h"
+#include "game/names.h"
 #include "game/session/GameManager.h"
+#include "game/session/tutorial.h"
 #include "game/ui/InGameGUI.h"
 
 namespace game {
@@ -99,6 +101,11 @@ void game_starter::place_fixed_enemies(eng::Object& layout) {
   }
 }
 
+bool game_starter::tutorial_step_pending(int stored_tut) {
+  // The shoot step has its own panel; a completed or switched-off tutorial shows none.
+  return stored_tut != tutorial::kShootStep && stored_tut < tutorial::kCompleted;
+}
+
 void game_starter::on_enable() {
   if (eng::Object* o = world().find_with_tag(InGameGUI::kTag)) gui_script_ = o->get_component<InGameGUI>();
   InGameGUI::Mode = InGameGUI::kModeBeforeStart;
@@ -134,7 +141,7 @@ void game_starter::start_the_game() {
   for (auto& o : start_objs)
     if (o) o->set_active(true);
   if (start_panel) start_panel->set_active(false);
-  if (eng::prefs().get_int("tut") != 3 && tutorial_panel) tutorial_panel->set_active(true);
+  if (tutorial_panel && tutorial_step_pending(eng::prefs().get_int(keys::tut))) tutorial_panel->set_active(true);
   set_enabled(false);
   if (eng::Object* cam = world().find_with_tag("MainCamera"))
     cam->send_message("play_click_sound", eng::MessageOptions::DontRequireReceiver);
