@@ -2,6 +2,8 @@
 // approach helper, and routes too short to ride.
 #include "vehicles_fixture.h"
 
+#include <algorithm>
+
 #include "game/enemies/Wave_manager.h"
 #include "game/session/GameManager.h"
 #include "game/session/golden_effect_controller.h"
@@ -133,15 +135,16 @@ TEST_F(RideTest, FlyingTheRouteRaisesTheAlarmAndLosesTheLevelAtTheirPoints) {
   EXPECT_EQ(r.current_pt, 1);
 }
 
-TEST_F(RideTest, ARideThatOvershootsAPointTurnsBackToIt) {
-  // Starting sideways: the point is passed first and reached on the way back.
-  route("heli_wandering_pos", {{{0, 0, 12}, 10}, {{200, 0, 0}, 5}});
+TEST_F(RideTest, ARideThatHasLeftAPointBehindCirclesBackToIt) {
+  // Heading away from the point at full speed: it carries on, turns round and reaches it.
+  route("heli_wandering_pos", {{{2, 0, -30}, 10}, {{200, 0, 0}, 5}});
   auto& r = ride<game::bird_movement_1>();
-  r.object().set_rotation(eng::euler(0, 90, 0));
-  frames(1);
-  int steps = 0;
-  ASSERT_TRUE(run_until([&] { ++steps; return r.current_pt == 2; }, 3000));
-  EXPECT_GT(steps, 20);  // not a straight hit: it came round
+  float furthest = 0;
+  ASSERT_TRUE(run_until([&] {
+    furthest = std::max(furthest, r.object().position().z);
+    return r.current_pt == 2;
+  }, 1000));
+  EXPECT_GT(furthest, 3.3f);  // it went on past its start before turning back
 }
 
 TEST_F(RideTest, TheRideWaitsDuringTheGoldenBulletAndTheTutorial) {
