@@ -8,6 +8,7 @@ namespace game {
 
 ENGINE_REGISTER(Wave_manager)
 ENGINE_REGISTER(Spawner)
+ENGINE_REGISTER(wave_group_cleared)
 
 void Wave_manager::describe(eng::TypeBuilder<Wave_manager>& t) {
   t.field("wave", &Wave_manager::wave);
@@ -20,6 +21,10 @@ void Wave_manager::describe(eng::TypeBuilder<Wave_manager>& t) {
 }
 
 void Wave_manager::start() { place_towers(); }
+
+void Wave_manager::update() {
+  if (wave_count < static_cast<int>(wave.size())) GameManager::waves_completed = false;
+}
 
 void Wave_manager::place_towers() {
   const int places = static_cast<int>(tower_pos.size());
@@ -68,6 +73,24 @@ void Wave_manager::enable_next_wave() {
     return;
   }
   GameManager::waves_completed = true;
+}
+
+void wave_group_cleared::update() {
+  if (fired_ || ++counter_ < kCheckInterval) return;
+  counter_ = 0;
+  bool left = false;
+  object().visit([&](eng::Object& o) {
+    if (!o.destroying() && (o.compare_tag(tags::enemy_soldier) || o.compare_tag(tags::enemy))) left = true;
+  });
+  if (left) return;
+  fired_ = true;
+  eng::Object* env = world().find_with_tag(tags::env);
+  Wave_manager* waves = env ? env->get_component<Wave_manager>() : nullptr;
+  if (!waves) {
+    eng::log::print("wave_group_cleared on '" + object().path() + "': no wave release on the layout");
+    return;
+  }
+  waves->enable_next_wave();
 }
 
 // ---- Spawner ----

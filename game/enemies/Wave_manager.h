@@ -20,6 +20,9 @@ class Wave_manager : public eng::Component {
   bool have_wave = true;
 
   void start() override;
+  // While a group is still hidden the level's waves are not all released, whatever the spawner's
+  // table says: a ride level is not won between two groups.
+  void update() override;
   void show_enemy();
   void enable_next_wave();
   // The towers placed on the first frame, in template order.
@@ -31,6 +34,22 @@ class Wave_manager : public eng::Component {
   void place_towers();
   bool show_group(size_t index);
   std::vector<eng::Ref<eng::Object>> placed_;
+};
+
+// A scene event on a wave group: once the group is shown and none of its enemies is left, it tells
+// the level's wave release (enable_next_wave): the next group comes with its cue and speed-up, or,
+// after the last group, every wave is marked released.
+class wave_group_cleared : public eng::Component {
+  ENGINE_COMPONENT(wave_group_cleared)
+ public:
+  static constexpr int kCheckInterval = 10;
+  void update() override;
+  bool fired() const { return fired_; }
+  static void describe(eng::TypeBuilder<wave_group_cleared>&) {}
+
+ private:
+  int counter_ = 0;
+  bool fired_ = false;
 };
 
 class Spawner : public eng::Component {

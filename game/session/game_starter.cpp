@@ -72,8 +72,13 @@ void game_starter::set_up_level() {
     eng::log::print("the layout names a terrain variant that does not exist: " + std::to_string(start_points->env_no));
 
   if (player) {
-    // A layout either keeps the player hovering in place or flies them along its route.
-    if (eng::Component* ride = player->find_component("bird_movement_1")) ride->set_enabled(!start_points->is_static);
+    // A layout either keeps the player in place or takes them along its route: flying when it
+    // lays out a helicopter route, sailing when it lays out a boat route.
+    bool boat = world().find_with_tag(tags::boat_wandering_pos) != nullptr;
+    if (eng::Component* ride = player->find_component("bird_movement_1"))
+      ride->set_enabled(!start_points->is_static && !boat);
+    if (eng::Component* sail = player->find_component("bird_movement_Boat"))
+      sail->set_enabled(!start_points->is_static && boat);
     if (eng::Component* hover = player->find_component("heli_static_movement")) hover->set_enabled(start_points->is_static);
   }
   place_fixed_enemies(layout);

@@ -16,8 +16,14 @@ void ride_follower::describe_common(eng::TypeBuilder<T>& t) {
   t.field("way_points", static_cast<std::vector<eng::Ref<eng::Object>> T::*>(&ride_follower::way_points));
   t.field("chasing_speed", static_cast<float T::*>(&ride_follower::chasing_speed));
   t.field("damping", static_cast<float T::*>(&ride_follower::damping));
+  t.field("ride_in_parent", static_cast<bool T::*>(&ride_follower::ride_in_parent));
   t.op("increase_speed", static_cast<void (T::*)()>(&ride_follower::increase_speed));
   t.op("next_pt", static_cast<void (T::*)()>(&ride_follower::next_pt));
+}
+
+eng::Object& ride_follower::carrier() const {
+  if (ride_in_parent && object().parent()) return *object().parent();
+  return object();
 }
 
 void ride_follower::start() {
@@ -105,7 +111,7 @@ void ride_follower::arrive(bool run_point_actions) {
 void ride_follower::update() {
   if (golden_effect_controller::is_golden_bullet || tutorial::is_tut_running || !is_moving) return;
   float dt = eng::Time::delta_time();
-  eng::Object& me = object();
+  eng::Object& me = carrier();
   route::turn_toward(me, current_target, dt * damping);
   me.set_position(me.position() + me.forward() * (chasing_speed * dt));
   frame_counter += 1;

@@ -32,6 +32,9 @@ class ride_follower : public eng::Component {
   bool can_fail_level_local = false;
   bool slow_speed = false;
   bool increase_speed_bool = false;
+  // The player sits in a vehicle (its parent): the ride moves and turns the vehicle, and the
+  // player's own look stays free. Off: the ride moves its own object.
+  bool ride_in_parent = false;
 
   void start() override;
   void update() override;
@@ -42,6 +45,8 @@ class ride_follower : public eng::Component {
 
   // True while the ride may not move for want of a route (no waypoint, or a single one reached).
   bool holding() const { return holding_; }
+  // What the ride moves: the vehicle the player sits in, or its own object.
+  eng::Object& carrier() const;
 
  protected:
   virtual std::string_view container_tag() const = 0;
