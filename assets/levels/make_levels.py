@@ -492,9 +492,9 @@ LAYOUTS = [
     # the spawner releases none of its own.
     Layout(11, "forest", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=21, kind="heli"),
     Layout(12, "desert", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=22, kind="boat"),
-    # Navigating soldiers (2) at the start points, then the spawner's waves; paratroopers (3) drop in.
-    Layout(13, "snow", 20.0, 2.0, 5, (70, 150), waves=2, wave_bound=3, elements=[2, 2, 2, 2], seed=23, kind="nav"),
-    Layout(14, "desert", -30.0, 6.0, 6, (70, 160), waves=2, wave_bound=4, elements=[2, 2, 2, 3, 3], seed=24,
+    # Navigating soldiers (2) at the start points, no spawner waves; paratroopers (3) drop in.
+    Layout(13, "snow", 20.0, 2.0, 5, (70, 150), waves=0, wave_bound=0, elements=[2, 2, 2, 2, 2], seed=23, kind="nav"),
+    Layout(14, "desert", -30.0, 6.0, 6, (70, 160), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
            kind="nav"),
 ]
 

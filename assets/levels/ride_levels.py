@@ -15,20 +15,20 @@ import math
 import random
 import sys
 
-RIDE_HEIGHT = 24.0     # the helicopter flies this far above the ground
+RIDE_HEIGHT = 16.0     # the helicopter flies this far above the ground
 SEAT_HEIGHT = 1.7      # the player's eye above the vehicle's floor
 RIVER_WIDTH = 26.0
 
 
 def heli_route():
     # (x, z, speed, flags): a loop round the basin, back towards the plateau, where the ride fails.
-    return [(-30, -118, 6, ""), (-95, -55, 6, "alert"), (-80, 35, 6, ""), (0, 85, 6, ""), (85, 40, 5, "interjection"),
-            (95, -50, 6, ""), (30, -125, 6, "fail")]
+    return [(-30, -118, 4.5, ""), (-95, -55, 4.5, "alert"), (-80, 35, 4.5, ""), (0, 85, 4.5, ""),
+            (85, 40, 4, "interjection"), (95, -50, 4.5, ""), (30, -125, 4.5, "fail")]
 
 
 def boat_route():
-    return [(-60, -75, 5, ""), (-105, -5, 5, "alert"), (-70, 70, 5, "interjection"), (15, 95, 5, ""),
-            (90, 45, 5, "interjection"), (100, -40, 5, ""), (40, -95, 5, "fail")]
+    return [(-60, -75, 3, ""), (-105, -5, 3, "alert"), (-70, 70, 3, "interjection"), (15, 95, 3, ""),
+            (90, 45, 3, "interjection"), (100, -40, 3, ""), (40, -95, 3, "fail")]
 
 
 def route_points(ml, terrain, route, boat, water_level):
@@ -55,14 +55,19 @@ def river_level(terrain, start, route):
     return round(top + 0.6, 2)
 
 
-def place_group_soldiers(ml, terrain, props, rnd, eyes, anchor, count, taken):
-    """`count` spots 25 to 55 m from the route point `anchor`, on good ground, in sight of every eye."""
+def place_group_soldiers(ml, terrain, props, rnd, eyes, seg, count, taken):
+    """`count` spots beside the route stretch `seg` (two route points), 15 to 35 m off it, ahead of
+    its middle, on good ground and in sight of every eye."""
+    (x0, _, z0), (x1, _, z1) = seg[0][:3], seg[1][:3]
+    dx, dz = x1 - x0, z1 - z0
+    ln = math.hypot(dx, dz) or 1.0
     out = []
     for _ in range(count):
-        for attempt in range(600):
-            a = rnd.uniform(0, 2 * math.pi)
-            d = rnd.uniform(25.0, 55.0)
-            x, z = anchor[0] + math.cos(a) * d, anchor[2] + math.sin(a) * d
+        for attempt in range(800):
+            along = rnd.uniform(0.45, 0.9)
+            side = rnd.choice((-1.0, 1.0)) * rnd.uniform(15.0, 35.0)
+            x = x0 + dx * along - dz / ln * side
+            z = z0 + dz * along + dx / ln * side
             if not ml.good_ground(terrain, x, z, props, near_props=4.0):
                 continue
             if any(math.hypot(x - q[0], z - q[2]) < 8.0 for q in taken + out):
@@ -72,7 +77,7 @@ def place_group_soldiers(ml, terrain, props, rnd, eyes, anchor, count, taken):
             out.append((x, terrain.height(x, z), z))
             break
         else:
-            sys.exit("ride level: no spot in sight near route point (%.0f, %.0f)" % (anchor[0], anchor[2]))
+            sys.exit("ride level: no spot in sight beside the route near (%.0f, %.0f)" % (x1, z1))
     return out
 
 
@@ -89,18 +94,20 @@ def ride_layout(ml, lay, terrain, props):
     eye_up = SEAT_HEIGHT + (0.9 if boat else 0.4)
     eyes_at = [(p[0], p[1] + eye_up, p[2]) for p in pts]
 
-    # Wave groups: group k waits near route point k + 1 and is out while the ride heads for points
-    # k + 1 and k + 2, so it must be in sight from those stretches.
+    # Wave groups beside the route, each in sight from the route points either side of it.
     groups, taken, kinds = [], [], []
-    n_groups = 4
+    n_groups = 3
     for k in range(n_groups):
-        anchor = pts[min(k + 1, len(pts) - 1)]
-        eyes = [eyes_at[k], eyes_at[min(k + 1, len(pts) - 1)]]
-        spots = place_group_soldiers(ml, terrain, props, rnd, eyes, anchor, 3, taken)
+        # Group k waits beside the stretch from route point k + 1 to k + 2 (two stretches apart),
+        # and must be in sight from both ends of the stretch before it.
+        a, b = 2 * k, 2 * k + 1
+        seg = (pts[a], pts[b])
+        eyes = [eyes_at[a], eyes_at[b]]
+        spots = place_group_soldiers(ml, terrain, props, rnd, eyes, seg, 3, taken)
         taken += spots
         members = []
         for j, s in enumerate(spots):
-            kind = "paratrooper" if (boat and j == 2) else "clip_soldier"
+            kind = "clip_soldier"
             members.append(ml.obj("%s_%d" % (kind, j), template="templates/" + kind, position=s))
         groups.append(ml.obj("group_%d" % k, active=(boat and k == 0), children=members,
                              components=[{"type": "wave_group_cleared"}]))
@@ -108,21 +115,21 @@ def ride_layout(ml, lay, terrain, props):
     # the interjection points.
     wave_list = ["waves/" + g["name"] for g in groups[1:]] if boat else ["waves/" + g["name"] for g in groups]
 
-    # Towers: three candidate places beside the middle of the route.
+    # Towers: three candidate places beside the early route.
     tower_places = []
     for k in range(3):
-        anchor = pts[2 + k]
+        anchor = pts[1 + k]
         for attempt in range(400):
             a = rnd.uniform(0, 2 * math.pi)
-            d = rnd.uniform(35.0, 60.0)
+            d = rnd.uniform(25.0, 45.0)
             x, z = anchor[0] + math.cos(a) * d, anchor[2] + math.sin(a) * d
             if ml.good_ground(terrain, x, z, props, near_props=6.0) and \
                     all(math.hypot(x - q[0], z - q[2]) > 10 for q in taken) and \
-                    ml.visible(terrain, props, eyes_at[2 + k], x, z, tower=True):
+                    ml.visible(terrain, props, eyes_at[k], x, z, tower=True):
                 tower_places.append((x, terrain.height(x, z), z, math.degrees(math.atan2(anchor[0] - x, anchor[2] - z))))
                 break
         else:
-            sys.exit("ride level %d: no tower place near route point %d" % (lay.index, 2 + k))
+            sys.exit("ride level %d: no tower place near route point %d" % (lay.index, 1 + k))
 
     tag = "boat_wandering_pos" if boat else "heli_wandering_pos"
     waypoints = []
@@ -165,7 +172,7 @@ def ride_layout(ml, lay, terrain, props):
         "array_enemy_pos": [],
         "level_elements": [],
         "player_start_pos": "player_heli/seat",
-        "rot_x_limits": [160, -160, 0],
+        "rot_x_limits": [720, -720, 0],
         "rot_y_limits": [25, -60, -8],
         "should_not_fog": False,
         "is_static": False,

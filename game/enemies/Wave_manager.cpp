@@ -50,7 +50,7 @@ bool Wave_manager::show_group(size_t index) {
                     " is missing from the layout");
     return false;
   }
-  group->set_active(true);
+  show_wave_group(*group);
   return true;
 }
 
@@ -75,13 +75,40 @@ void Wave_manager::enable_next_wave() {
   GameManager::waves_completed = true;
 }
 
+namespace {
+std::vector<eng::Ref<eng::Object>> release_members(eng::Object& group) {
+  std::vector<eng::Object*> kids(group.children().begin(), group.children().end());
+  std::vector<eng::Ref<eng::Object>> out;
+  for (eng::Object* k : kids) {
+    k->set_parent(nullptr);
+    out.emplace_back(k);
+  }
+  return out;
+}
+}  // namespace
+
+void show_wave_group(eng::Object& group) {
+  group.set_active(true);
+  auto members = release_members(group);
+  if (auto* cleared = group.get_component<wave_group_cleared>()) cleared->take_members(std::move(members));
+}
+
+void wave_group_cleared::take_members(std::vector<eng::Ref<eng::Object>> members) {
+  members_ = std::move(members);
+  have_members_ = true;
+}
+
+void wave_group_cleared::start() {
+  // A group out from the level's start was never shown: release its members now.
+  if (!have_members_) take_members(release_members(object()));
+}
+
 void wave_group_cleared::update() {
   if (fired_ || ++counter_ < kCheckInterval) return;
   counter_ = 0;
   bool left = false;
-  object().visit([&](eng::Object& o) {
-    if (!o.destroying() && (o.compare_tag(tags::enemy_soldier) || o.compare_tag(tags::enemy))) left = true;
-  });
+  for (const auto& m : members_)
+    if (m && !m->destroying() && (m->compare_tag(tags::enemy_soldier) || m->compare_tag(tags::enemy))) left = true;
   if (left) return;
   fired_ = true;
   eng::Object* env = world().find_with_tag(tags::env);

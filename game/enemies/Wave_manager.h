@@ -43,14 +43,23 @@ class wave_group_cleared : public eng::Component {
   ENGINE_COMPONENT(wave_group_cleared)
  public:
   static constexpr int kCheckInterval = 10;
+  void start() override;
   void update() override;
+  // The group's members, released into the level when it was shown.
+  void take_members(std::vector<eng::Ref<eng::Object>> members);
   bool fired() const { return fired_; }
   static void describe(eng::TypeBuilder<wave_group_cleared>&) {}
 
  private:
   int counter_ = 0;
   bool fired_ = false;
+  bool have_members_ = false;
+  std::vector<eng::Ref<eng::Object>> members_;
 };
+
+// Shows a wave group: its members leave the group and stand in the level as objects of their own
+// (shots and blasts find a soldier by its own root), and the group's cleared event learns them.
+void show_wave_group(eng::Object& group);
 
 class Spawner : public eng::Component {
   ENGINE_COMPONENT(Spawner)

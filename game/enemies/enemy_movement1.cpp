@@ -131,6 +131,8 @@ void enemy_movement1::start_firing() {
   if (!tagged(kHitTag)) set_bool(kScaredRun, true);
   if (!is_firing_mode_already_on) return;
   is_firing_mode_already_on = false;
+  // The soldier's weapon mount, if its template has one, opens fire with the alarm.
+  if (eng::Component* mount = object().find_component_in_children("enemy_weapon_controller")) mount->call("start_firing");
   ask_for_firing();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/platform/prefs_store.h"
 #include "game/enemies/array_start_pos.h"
+#include "game/enemies/enemy_movement1.h"
 #include "game/names.h"
 #include "game/session/GameManager.h"
 #include "game/session/tutorial.h"
@@ -31,6 +32,7 @@ InGameGUI* game_starter::gui() const {
 }
 
 void game_starter::awake() {
+  enemy_movement1::cover_moves = 0;
   ads_obj_ = world().find_with_tag("ads_obj");
   ++GameManager::level_start_count;
   if (GameManager::level_start_count % 2 == 0 && ads_obj_)
