@@ -33,7 +33,7 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   const int level = arg_int(argc, argv, "--level", 13);
   const int wanted = arg_int(argc, argv, "--soldiers", 40);
-  const int frames = arg_int(argc, argv, "--frames", 1800);
+  const int frames = arg_int(argc, argv, "--frames", 6000);
   const float dt = 1.f / 60.f;
   eng::log::set_min_level(eng::log::Level::Error);
   eng::set_prefs(eng::PrefsStore::open_in_memory());
