@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/physics/contacts.h"
-#include "engine/physics/physics_access.h"
-#include "engine/physics/trigger_sweep.h"
+#include "engine/physics/internal/contacts.h"
+#include "engine/physics/internal/physics_access.h"
+#include "engine/physics/internal/trigger_sweep.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "engine/platform/web_system.h"
 
-#include "engine/platform/web_worker.h"
+#include "engine/platform/internal/web_worker.h"
 
 namespace eng {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
-#include "engine/render/frustum.h"
+#include "engine/render/internal/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/overlay_batches.h"
+#include "engine/render/internal/overlay_batches.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/texture.h"

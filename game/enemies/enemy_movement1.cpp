@@ -132,7 +132,7 @@ void enemy_movement1::start_firing() {
   if (!is_firing_mode_already_on) return;
   is_firing_mode_already_on = false;
   // The soldier's weapon mount, if its template has one, opens fire with the alarm.
-  if (eng::Component* mount = object().find_component_in_children("enemy_weapon_controller")) mount->call("start_firing");
+  if (eng::Component* mount = object().find_component_in_children(types::enemy_weapon_controller)) mount->call("start_firing");
   ask_for_firing();
 }
 

@@ -5,6 +5,7 @@
 #include "game/enemies/enemy_movement1.h"
 #include "game/names.h"
 #include "game/session/GameManager.h"
+#include "game/session/name_check.h"
 #include "game/session/tutorial.h"
 #include "game/ui/InGameGUI.h"
 
@@ -33,7 +34,8 @@ InGameGUI* game_starter::gui() const {
 
 void game_starter::awake() {
   enemy_movement1::cover_moves = 0;
-  ads_obj_ = world().find_with_tag("ads_obj");
+  check_by_name_references();
+  ads_obj_ = world().find_with_tag(tags::ads_obj);
   ++GameManager::level_start_count;
   if (GameManager::level_start_count % 2 == 0 && ads_obj_)
     ads_obj_->send_message("check_more_inst_images", eng::MessageOptions::DontRequireReceiver);
@@ -77,11 +79,11 @@ void game_starter::set_up_level() {
     // A layout either keeps the player in place or takes them along its route: flying when it
     // lays out a helicopter route, sailing when it lays out a boat route.
     bool boat = world().find_with_tag(tags::boat_wandering_pos) != nullptr;
-    if (eng::Component* ride = player->find_component("bird_movement_1"))
+    if (eng::Component* ride = player->find_component(types::bird_movement_1))
       ride->set_enabled(!start_points->is_static && !boat);
-    if (eng::Component* sail = player->find_component("bird_movement_Boat"))
+    if (eng::Component* sail = player->find_component(types::bird_movement_Boat))
       sail->set_enabled(!start_points->is_static && boat);
-    if (eng::Component* hover = player->find_component("heli_static_movement")) hover->set_enabled(start_points->is_static);
+    if (eng::Component* hover = player->find_component(types::heli_static_movement)) hover->set_enabled(start_points->is_static);
   }
   place_fixed_enemies(layout);
 }
@@ -114,7 +116,7 @@ bool game_starter::tutorial_step_pending(int stored_tut) {
 }
 
 void game_starter::on_enable() {
-  if (eng::Object* o = world().find_with_tag(InGameGUI::kTag)) gui_script_ = o->get_component<InGameGUI>();
+  if (eng::Object* o = world().find_with_tag(tags::ingamegui)) gui_script_ = o->get_component<InGameGUI>();
   InGameGUI::Mode = InGameGUI::kModeBeforeStart;
   if (!once_called_) {
     once_called_ = true;
@@ -138,19 +140,19 @@ void game_starter::start_the_game() {
   InGameGUI* g = gui();
   if (g) g->Hide_Banner();
   InGameGUI::Mode = InGameGUI::kModePlaying;
-  if (eng::Object* tut = world().find_with_tag("tut_manager")) tut->send_message("custom_start");
+  if (eng::Object* tut = world().find_with_tag(tags::tut_manager)) tut->send_message("custom_start");
   else eng::log::print("tut_manager not found");
   if (g) g->start_routine(g->permit_to_fire());
-  if (eng::Object* sound = world().find_with_tag("interactive_sound")) {
+  if (eng::Object* sound = world().find_with_tag(tags::interactive_sound)) {
     bool lucky = eng::Random::range(0, 2) == 0;
-    if (lucky || GameManager::level_no == 1) sound->send_message("play_kill_them_all");
+    if (lucky || GameManager::level_no == 1) sound->send_message(cues::kill_them_all);
   }
   for (auto& o : start_objs)
     if (o) o->set_active(true);
   if (start_panel) start_panel->set_active(false);
   if (tutorial_panel && tutorial_step_pending(eng::prefs().get_int(keys::tut))) tutorial_panel->set_active(true);
   set_enabled(false);
-  if (eng::Object* cam = world().find_with_tag("MainCamera"))
+  if (eng::Object* cam = world().find_with_tag(tags::main_camera))
     cam->send_message("play_click_sound", eng::MessageOptions::DontRequireReceiver);
 }
 

@@ -54,7 +54,7 @@ void BoatMovement::arrive() {
     if (c->compare_tag(tags::enemy_soldier)) aboard.push_back(c);
   for (eng::Object* soldier : aboard) {
     soldier->set_parent(nullptr);
-    if (eng::Component* attack = soldier->find_component("enemy_attacking_1")) attack->set_enabled(true);
+    if (eng::Component* attack = soldier->find_component(types::enemy_attacking_1)) attack->set_enabled(true);
   }
   if (auto* turret = object().get_component<enemy_boat_attacking>()) turret->set_enabled(true);
 }
