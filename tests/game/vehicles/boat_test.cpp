@@ -1,6 +1,6 @@
 // Attack boats: sailing and dropping the soldiers aboard, the turret's aim, damage, smoke and one
 // count per boat however many lethal hits arrive together.
-#include "vehicles_fixture.h"
+#include "rides_fixture.h"
 
 #include "engine/physics/physics.h"
 #include "game/enemies/enemy_attacking.h"
@@ -9,7 +9,7 @@
 #include "game/session/golden_effect_controller.h"
 #include "game/vehicles/boat.h"
 
-namespace vehicles_test {
+namespace rides_test {
 namespace {
 
 // Hits a target twice within one frame.
@@ -29,11 +29,11 @@ class double_hitter : public eng::Component {
 };
 ENGINE_REGISTER(double_hitter)
 
-class BoatTest : public VehiclesFixture {
+class BoatTest : public RidesFixture {
  protected:
   ride_log* cues = nullptr;
   void SetUp() override {
-    VehiclesFixture::SetUp();
+    RidesFixture::SetUp();
     cues = &tagged_log("interactive_sound", "interactive_sound");
   }
   std::shared_ptr<const eng::Template> marker(const std::string& name) {
@@ -192,4 +192,4 @@ TEST_F(TurretTest, NoShotsDuringTheGoldenBulletButThePausesGoOn) {
 }
 
 }  // namespace
-}  // namespace vehicles_test
+}  // namespace rides_test

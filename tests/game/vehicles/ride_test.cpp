@@ -1,6 +1,6 @@
 // The player's rides: route order, speeds and speed-ups, alarm and failing points, pauses, the
 // approach helper, and routes too short to ride.
-#include "vehicles_fixture.h"
+#include "rides_fixture.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@
 #include "game/vehicles/ride_follower.h"
 #include "game/vehicles/speed_giver.h"
 
-namespace vehicles_test {
+namespace rides_test {
 namespace {
 
 struct Point {
@@ -21,14 +21,14 @@ struct Point {
   bool alert = false, fail = false, interjection = false;
 };
 
-class RideTest : public VehiclesFixture {
+class RideTest : public RidesFixture {
  protected:
   ride_log* env = nullptr;
   ride_log* gui = nullptr;
   ride_log* soldier = nullptr;
 
   void SetUp() override {
-    VehiclesFixture::SetUp();
+    RidesFixture::SetUp();
     env = &tagged_log("env", "env");
     gui = &tagged_log("ingamegui", "ingamegui");
     soldier = &tagged_log("soldier", "enemy_soldier");
@@ -232,4 +232,4 @@ TEST_F(RideTest, WaveReleaseAndRideTalkToEachOther) {
 }
 
 }  // namespace
-}  // namespace vehicles_test
+}  // namespace rides_test

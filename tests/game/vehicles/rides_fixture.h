@@ -6,7 +6,7 @@
 
 #include "engine/core/core.h"
 
-namespace vehicles_test {
+namespace rides_test {
 
 // Writes down the named messages it gets, in order.
 class ride_log : public eng::Component {
@@ -24,7 +24,7 @@ class ride_log : public eng::Component {
   static void describe(eng::TypeBuilder<ride_log>& t);
 };
 
-class VehiclesFixture : public ::testing::Test {
+class RidesFixture : public ::testing::Test {
  protected:
   eng::World w{SNIPER_ASSET_DIR};
 
@@ -44,4 +44,4 @@ class VehiclesFixture : public ::testing::Test {
   }
 };
 
-}  // namespace vehicles_test
+}  // namespace rides_test

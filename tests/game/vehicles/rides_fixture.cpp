@@ -1,4 +1,4 @@
-#include "vehicles_fixture.h"
+#include "rides_fixture.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "game/session/golden_effect_controller.h"
 #include "game/session/tutorial.h"
 
-namespace vehicles_test {
+namespace rides_test {
 
 ENGINE_REGISTER(ride_log)
 
@@ -23,7 +23,7 @@ void ride_log::describe(eng::TypeBuilder<ride_log>& t) {
   t.op("increase_speed", &ride_log::increase_speed);
 }
 
-void VehiclesFixture::SetUp() {
+void RidesFixture::SetUp() {
   eng::set_prefs(eng::PrefsStore::open_in_memory());
   eng::Random::seed(3);
   eng::Time::set_time_scale(1);
@@ -35,15 +35,15 @@ void VehiclesFixture::SetUp() {
   w.set_fixed_frame_time(0.02f);
 }
 
-void VehiclesFixture::TearDown() {
+void RidesFixture::TearDown() {
   game::golden_effect_controller::is_golden_bullet = false;
   game::tutorial::is_tut_running = false;
 }
 
-ride_log& VehiclesFixture::tagged_log(const std::string& name, const char* tag) {
+ride_log& RidesFixture::tagged_log(const std::string& name, const char* tag) {
   auto& o = w.create(name);
   o.set_tag(tag);
   return *o.add_component<ride_log>();
 }
 
-}  // namespace vehicles_test
+}  // namespace rides_test
