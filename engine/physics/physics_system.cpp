@@ -64,10 +64,7 @@ PhysicsSystem::~PhysicsSystem() {
   }
 }
 
-PhysicsSystem& PhysicsSystem::of(World& world) {
-  if (auto* s = world.system<PhysicsSystem>()) return *s;
-  return world.add_system<PhysicsSystem>(world);
-}
+PhysicsSystem& PhysicsSystem::of(World& world) { return world.system_or_default<PhysicsSystem>(); }
 
 void PhysicsSystem::set_gravity(const Vec3& g) {
   gravity_ = g;

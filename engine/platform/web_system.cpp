@@ -4,10 +4,7 @@
 
 namespace eng {
 
-WebSystem& WebSystem::of(World& world) {
-  if (auto* s = world.system<WebSystem>()) return *s;
-  return world.add_system<WebSystem>();
-}
+WebSystem& WebSystem::of(World& world) { return world.system_or_default<WebSystem>(); }
 
 WebSystem::WebSystem() : worker_(std::make_shared<web::Worker>()) {}
 

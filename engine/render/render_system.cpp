@@ -14,10 +14,7 @@
 
 namespace eng::render {
 
-RenderSystem& RenderSystem::of(World& w) {
-  if (auto* s = w.system<RenderSystem>()) return *s;
-  return w.add_system<RenderSystem>();
-}
+RenderSystem& RenderSystem::of(World& w) { return w.system_or_default<RenderSystem>(); }
 
 RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
 RenderSystem::~RenderSystem() = default;
