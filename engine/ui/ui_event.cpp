@@ -66,7 +66,13 @@ void read_field(const Json& j, UiCall& v, LoadContext& c) {
     else if (a->is_number()) v.arg = Value(a->get<float>());
     else if (a->is_string()) v.arg = Value(a->get<std::string>());
     else if (a->is_null()) v.has_arg = false;
-    else c.fail("'arg' of an interface call must be a bool, a number or a string");
+    else if (a->is_object() && a->size() == 1 && a->contains("object")) {
+      // {"object": "path"}: a scene object handed to the operation (the button that was pressed,
+      // the panel to go back to).
+      Ref<Object> o;
+      eng::read_field((*a)["object"], o, c);
+      v.arg = Value(o);
+    } else c.fail("'arg' of an interface call must be a bool, a number, a string or {\"object\": path}");
   }
   eng::read_field(*t, v.target, c);
 }
