@@ -32,7 +32,7 @@ int run_game(const Options& opt) {
 
   EngineSetup setup(world, headless, opt);
   const bool run_headless = setup.is_headless();
-  std::string scene = opt.scene.empty() ? first_scene(world) : opt.scene;
+  std::string scene = opt.scene.empty() ? first_scene(world, opt.level) : opt.scene;
   if (scene == "assult_scene") prepare_level(opt.level);
   try {
     world.load_scene(scene);
