@@ -12,6 +12,7 @@
 #include "engine/core/core.h"
 #ifdef SNIPER_HAS_AUTOPLAY
 #include "apps/autoplay/autoplay.h"
+#include "apps/autoplay/menu_play.h"
 #endif
 
 namespace sniper_app {
@@ -44,10 +45,18 @@ int run_game(const Options& opt) {
   // The bot plays through the same touches a person would; the run ends with its level.
 #ifdef SNIPER_HAS_AUTOPLAY
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
-  if (!opt.autoplay.empty())
+  std::unique_ptr<sniper_autoplay::Campaign> campaign;
+  if (!opt.autoplay.empty() && opt.campaign > 0)
+    campaign = std::make_unique<sniper_autoplay::Campaign>(world, opt.campaign);
+  else if (!opt.autoplay.empty())
     bot = std::make_unique<sniper_autoplay::Autoplay>(world, sniper_autoplay::Autoplay::parse_mode(opt.autoplay),
                                                       opt.level);
   auto bot_frame = [&] {
+    if (campaign) {
+      if (campaign->finished()) world.quit();
+      else campaign->before_frame();
+      return;
+    }
     if (!bot) return;
     if (bot->finished()) world.quit();
     else bot->before_frame();
@@ -84,6 +93,7 @@ int run_game(const Options& opt) {
   summary.wall_seconds = wall;
 #ifdef SNIPER_HAS_AUTOPLAY
   if (bot) summary.extra = bot->result();
+  if (campaign) summary.extra = campaign->result();
 #endif
   std::cout << summary.to_json_line() << std::endl;
   return rc;

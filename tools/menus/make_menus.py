@@ -160,6 +160,17 @@ def loading_panel_template():
     ], active=False)
 
 
+def loading_panel_entry(parent):
+    """The loading panel written out in a scene (its paths from the scene's root)."""
+    doc = json.loads(json.dumps(loading_panel_template()))
+    for c in doc["components"]:
+        if c["type"] == "loading_text":
+            for k in ("loading_string", "percentage_loaded"):
+                c[k] = f"{parent}/loading_panel/{c[k]}"
+            c["blips"] = [f"{parent}/loading_panel/{b}" for b in c["blips"]]
+    return doc
+
+
 # ---- the consumables shop ----
 def shop_panel(root_path):
     me = root_path + "/store_panel"
@@ -446,7 +457,7 @@ def main_menu_scene():
         obj("background", [full(), image(BG)]),
         main_panel, languages, settings, level_sel, weapon_store,
         shop_panel(R), nec_panel(R), exit_prompt, want_to_rate, share, toast,
-        dict(obj("loading_panel", None), template="templates/loading_panel", active=False),
+        loading_panel_entry(R),
     ])
     music = {"name": "menu_music", "template": "templates/ingame_music"}
     return {"comment": "The main menu: main panel, languages, settings, level selection (three missions, 40 levels "
@@ -489,7 +500,7 @@ def level_panels():
         ], (700, 300)),
         obj("share_toast", [rect((0, 60), (600, 60), (0.5, 0)), image([0, 0, 0, 0.8])],
             [obj("caption", [full(), text("Copied to the clipboard", 26)])], active=False),
-        dict(obj("loading_panel", None), template="templates/loading_panel", active=False),
+        loading_panel_entry(R),
     ])
 
 
