@@ -33,8 +33,10 @@ bool buy_with_coins(int price, const std::function<void()>& deliver) {
   p.write_group([&] {
     int coins = p.get_int(keys::total_coins);
     if (coins < price) return;
-    p.set_int(keys::total_coins, coins - price);
+    // What is bought first, then the coins: even where a group were not atomic, coins are never
+    // taken for nothing.
     deliver();
+    p.set_int(keys::total_coins, coins - price);
     bought = true;
   });
   return bought;

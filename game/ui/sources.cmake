@@ -5,5 +5,8 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/loading_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/links.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_prompts.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/hud_peers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_hud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_end.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_consumables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_ads.cpp
 )
