@@ -10,10 +10,8 @@
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
-#ifdef SNIPER_HAS_AUTOPLAY
 #include "apps/autoplay/autoplay.h"
 #include "apps/autoplay/menu_play.h"
-#endif
 
 namespace sniper_app {
 namespace {
@@ -43,7 +41,6 @@ int run_game(const Options& opt) {
   }
 
   // The bot plays through the same touches a person would; the run ends with its level.
-#ifdef SNIPER_HAS_AUTOPLAY
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
   std::unique_ptr<sniper_autoplay::Campaign> campaign;
   if (!opt.autoplay.empty() && opt.campaign > 0)
@@ -61,9 +58,6 @@ int run_game(const Options& opt) {
     if (bot->finished()) world.quit();
     else bot->before_frame();
   };
-#else
-  auto bot_frame = [] {};
-#endif
 
   auto start = std::chrono::steady_clock::now();
   long long frames = 0;
@@ -91,10 +85,8 @@ int run_game(const Options& opt) {
   summary.scene = world.active_scene();
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
-#ifdef SNIPER_HAS_AUTOPLAY
   if (bot) summary.extra = bot->result();
   if (campaign) summary.extra = campaign->result();
-#endif
   std::cout << summary.to_json_line() << std::endl;
   return rc;
 }
