@@ -150,7 +150,6 @@ namespace types {
 // ---- components reached by their registered type name, from areas that do not include their
 // headers. The level start checks this list and logs, once per run, each name that no
 // registered component type carries (a reference that would silently do nothing) ----
-inline constexpr std::string_view enemy_damage = "enemy_damage";
 inline constexpr std::string_view enemy_movement1 = "enemy_movement1";
 inline constexpr std::string_view heli_controller = "heli_controller";
 inline constexpr std::string_view heli_static_movement = "heli_static_movement";
@@ -158,10 +157,17 @@ inline constexpr std::string_view bird_movement_1 = "bird_movement_1";
 inline constexpr std::string_view curve_fadeout_image = "curve_fadeout_image";
 inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
+// ---- menus ----
+inline constexpr std::string_view share = "Share";
+inline constexpr std::string_view rate_us_check = "rate_us_check";
+inline constexpr std::string_view store_selection = "store_selection";
+inline constexpr std::string_view array_start_pos = "array_start_pos";
+// The language texts' manager; not in the checked list until the language texts are built.
+inline constexpr std::string_view language_changer_manager = "Language_Changer_Manager";
 
 inline constexpr std::string_view referenced_by_name[] = {
-    enemy_damage, enemy_movement1, heli_controller, heli_static_movement, bird_movement_1,
-    curve_fadeout_image, mouse_look, player_damage_controller,
+    enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, curve_fadeout_image, mouse_look,
+    player_damage_controller, share, rate_us_check, store_selection, array_start_pos,
 };
 }  // namespace types
 
