@@ -54,6 +54,12 @@ inline constexpr std::string_view sand = "sand";
 inline constexpr std::string_view water = "water";
 inline constexpr std::string_view wood = "wood";
 inline constexpr std::string_view metal = "metal";
+// ---- vehicles ----
+inline constexpr std::string_view heli_dest_pos = "heli_dest_pos";
+inline constexpr std::string_view heli_moving_container = "heli_moving_container";
+inline constexpr std::string_view ground = "ground";
+// ---- air strike and golden bullet ----
+inline constexpr std::string_view zoom_panel = "zoom_panel";
 }  // namespace tags
 
 namespace keys {

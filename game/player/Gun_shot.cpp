@@ -5,6 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/audio/interactive_sound_player.h"
 #include "game/player/FPSController.h"
+#include "game/player/bullet_manager.h"
 #include "game/player/Gun.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/player/player_links.h"
@@ -103,7 +104,7 @@ void Gun::fire_tracer() {
 
 bool Gun::decisive_kill() const {
   // The last soldier standing gets the golden shot.
-  return world().find_all_with_tag("enemy_soldier").size() == 1;
+  return eng::Instance<bullet_manager>()->should_golden_bullet();
 }
 
 bool Gun::classify_hit(eng::Ref<eng::Object>& g, const eng::Vec3& p, float& damage) {

@@ -6,7 +6,9 @@
 #include "engine/platform/input.h"
 #include "engine/platform/prefs_store.h"
 #include "game/audio/GameManager1.h"
+#include "game/player/golden_effect_controller.h"
 #include "game/player/player_damage_controller.h"
+#include "game/player/store_item_controller.h"
 #include "game/session/GameManager.h"
 #include "game/session/game_data.h"
 #include "game/ui/level_exit.h"
@@ -155,7 +157,7 @@ void InGameGUI::paused_btn_pressed() {
 
 void InGameGUI::resume_pressed() {
   Hide_Banner();
-  eng::Time::set_time_scale(1);
+  eng::Time::set_time_scale(golden_effect_controller::resume_time_scale());
   Mode = kModePlaying;
   set_shown(ingame_penel, true);
   set_shown(pause_panel, false);
@@ -221,8 +223,10 @@ void InGameGUI::air_strike_pressed() {
     open_shop_on(2, ingame_penel);
     return;
   }
-  set_support_buttons(false);
+  // The buttons go away only for a strike that has started: its end step shows them again.
+  const bool already_running = store_item_controller::can_fire_air;
   if (store_controller) store_controller->send_message("bombard_enemies");
+  if (!already_running && store_item_controller::can_fire_air) set_support_buttons(false);
   click_sound_on_main_camera(world(), "play_request_air_strike");
 }
 
