@@ -38,7 +38,12 @@ void horse_controller::damage_is(float damage_done) {
 
 void horse_controller::died_actions() {
   if (audiosource) audiosource->play();
-  if (animator) animator->set_trigger("death");
+  if (animator) {
+    animator->set_trigger("death");
+  } else if (auto* clips = object().get_component<eng::ClipAnimation>(); clips && clips->has_clip("horse_death")) {
+    clips->play("horse_death");  // a horse animated by clips falls with its own clip
+  }
+  if (eng::Component* steer = object().find_component("moving_car_script")) steer->set_enabled(false);
   object().set_tag(eng::kUntagged);
   destroy_me();
 }
@@ -92,7 +97,7 @@ void moving_car_script::assign_pos() {
 
 void car_drive::update() {
   auto* steer = object().get_component<moving_car_script>();
-  if (!steer || steer->stop_for_seconds || !steer->target_transform) return;
+  if (!steer || !steer->enabled() || steer->stop_for_seconds || !steer->target_transform) return;
   const eng::Vec3 goal = steer->target_transform->position();
   object().set_position(eng::move_towards(object().position(), goal, steer->speed * eng::Time::delta_time()));
 }
