@@ -481,7 +481,7 @@ LAYOUTS = [
            traffic=1),
     Layout(6, "snow", 60.0, -8.0, 5, (80, 170), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16,
            barrels=3, horses=2),
-    Layout(7, "desert", 0.0, 0.0, 6, (90, 180), waves=3, wave_bound=6, elements=[0, 0, 1], humvees=1, seed=17,
+    Layout(7, "desert", 0.0, 0.0, 6, (90, 180), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
            barrels=3, buildings=1, traffic=1),
     Layout(8, "forest", 20.0, 4.0, 6, (90, 190), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
            humvees=1, seed=18, barrels=3, horses=2),

@@ -113,7 +113,7 @@ def humvee():
             {"name": "turret", "position": [0, 1.35, -0.4], "children": [
                 cylinder("ring", 0.55, 0.3, color=STEEL),
                 box("shield", (1.0, 0.55, 0.1), (0, 0.35, 0.5), color=STEEL),
-                mount("gun", (0, 0.35, 0.1), fire_rate=0.9, path="turret/gun"),
+                mount("gun", (0, 0.35, 0.1), fire_rate=1.5, path="turret/gun"),
             ]},
             smoke(position=(0, 1.0, 1.4)),
         ],
@@ -162,7 +162,7 @@ def heli():
             {"name": "tail_rotor", "position": [0.3, 0.9, -6.1], "components": [
                 {"type": "rotate", "rotate_along": "x", "speed": 1500}], "children": [
                 box("blade", (0.04, 1.8, 0.2), color=DARK)]},
-            mount("nose_gun", (0, -0.75, 2.7), fire_rate=0.7, has_rocket=True),
+            mount("nose_gun", (0, -0.75, 2.7), fire_rate=1.5, has_rocket=True),
             smoke(position=(0, 0.6, -1.5)),
         ],
     }

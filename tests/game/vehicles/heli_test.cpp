@@ -34,6 +34,7 @@ TEST_F(HeliTest, FliesToItsHoveringPointFacesThePlayerAndStartsItsGun) {
     auto& h = heli(id);
     eng::Ref<eng::Object> body = &h.object();
     auto* gun = body->find("nose_gun")->get_component<game::enemy_weapon_controller>();
+    frames(1);
     ASSERT_TRUE(run_until([&] { return !h.flying && !h.need_rotation; }, 2000));
     EXPECT_LT(eng::distance(body->position(), points[static_cast<size_t>(id)]), 2.f);
     const eng::Vec3 to_player = eng::normalized(player->position() - body->position());
@@ -72,7 +73,8 @@ TEST_F(HeliTest, DamageShowsSmokeAtHalfKeepsItAtZeroAndDestroysBelow) {
     game::GameManager::reset_level_counters();
     auto& h = heli(0);
     eng::Ref<eng::Object> body = &h.object();
-    eng::Ref<eng::Object> smoke = body->find("smoke");
+    eng::Ref<eng::Object> smoke = h.smoke_effect;
+    ASSERT_TRUE(smoke);
     frames(1);
     for (float d : c.hits) body->send_message("damage_is", eng::arg(d));
     EXPECT_EQ(smoke->active_self(), c.smoke);
@@ -139,7 +141,9 @@ TEST_F(HoveringHeliTest, HopsBetweenRandomPointsNeverTheSameTwiceAndFacesThePlay
   ASSERT_EQ(visited.size(), 8u);
   for (size_t i = 0; i < visited.size(); ++i) {
     EXPECT_GE(visited[i], 1);  // the container itself is never a target
-    if (i > 0) EXPECT_NE(visited[i], visited[i - 1]);
+    if (i > 0) {
+      EXPECT_NE(visited[i], visited[i - 1]);
+    }
   }
   const eng::Vec3 to_player = eng::normalized(player->position() - h.object().position());
   EXPECT_GT(eng::dot(h.object().forward(), to_player), 0.9f);

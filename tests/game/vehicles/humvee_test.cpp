@@ -60,15 +60,16 @@ TEST_F(HumveeTest, DamageShowsSmokeAtHalfAndDestroysOnlyBelowZero) {
   const std::vector<Hit> hits = {{1000, true, false}, {1000, true, false}, {1, true, true}};
   auto& h = humvee(0);
   eng::Ref<eng::Object> body = &h.object();
+  eng::Ref<eng::Object> smoke = h.smoke_effect;
+  ASSERT_TRUE(smoke);
   frames(1);
   ASSERT_EQ(h.total_health, 2000);
   int step = 0;
   for (const Hit& hit : hits) {
     SCOPED_TRACE("hit " + std::to_string(step++));
     ASSERT_FALSE(h.is_destroyed);
-    EXPECT_FALSE(body->find("smoke")->active_self() && !hit.smoke);
     body->send_message("damage_is", eng::arg(static_cast<float>(hit.amount)));
-    EXPECT_EQ(body->find("smoke")->active_self(), hit.smoke);
+    EXPECT_EQ(smoke->active_self(), hit.smoke);
     EXPECT_EQ(h.is_destroyed, hit.destroyed);
     if (hit.destroyed) break;
   }
