@@ -254,9 +254,25 @@ struct Autoplay::Impl {
       if (view.current_gun() == switch_from) switching_works = false;
       switch_from = nullptr;
     }
-    if (auto air = strikes.strike_tap(view, world, n)) {
-      tap(*air);
-      return;
+    if (strikes.strike_worth_calling(view, world, n)) {
+      if (auto air = strikes.strike_tap(view, n)) {
+        tap(*air);
+        return;
+      }
+      // The support buttons hide while the scope is up: lower it first. They also hide behind the
+      // hint to take the rocket launcher when the first vehicle comes: take it, as the hint says.
+      if (view.scope_up() && n - last_zoom_tap > kTapCooldown * 2) {
+        press_zoom();
+        return;
+      }
+      if (!view.rocket_launcher_in_hand() && !switch_from && n - last_switch_tap > kTapCooldown * 2)
+        if (auto sw = view.switch_button()) {
+          tap(*sw);
+          last_switch_tap = n;
+          switch_from = view.current_gun();
+          ++weapon_switches;
+          return;
+        }
     }
     // Rockets for vehicles while there are rockets; without them the rifle wears a vehicle down.
     const bool want_launcher = t && t->vehicle && view.rockets_left() > 0;

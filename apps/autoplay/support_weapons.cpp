@@ -16,11 +16,13 @@ void SupportWeapons::observe() {
   golden_running_ = golden;
 }
 
-std::optional<eng::Vec2> SupportWeapons::strike_tap(const SceneView& view, eng::World& world, double now) {
-  if (strike_running_ || view.air_strikes() <= 0 || now - last_tap_ < kRetapSeconds) return std::nullopt;
-  if (world.find_all_with_tag(game::tags::enemy).empty()) return std::nullopt;
-  if (world.find_all_with_tag(game::tags::enemy_soldier).size() < static_cast<size_t>(kSoldiersWorthAStrike))
-    return std::nullopt;
+bool SupportWeapons::strike_worth_calling(const SceneView& view, eng::World& world, double now) const {
+  if (strike_running_ || view.air_strikes() <= 0 || now - last_tap_ < kRetapSeconds) return false;
+  if (world.find_all_with_tag(game::tags::enemy).empty()) return false;
+  return world.find_all_with_tag(game::tags::enemy_soldier).size() >= static_cast<size_t>(kSoldiersWorthAStrike);
+}
+
+std::optional<eng::Vec2> SupportWeapons::strike_tap(const SceneView& view, double now) {
   auto at = view.air_strike_button();
   if (at) last_tap_ = now;
   return at;

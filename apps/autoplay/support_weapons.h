@@ -11,13 +11,15 @@ class SceneView;
 
 class SupportWeapons {
  public:
-  static constexpr int kSoldiersWorthAStrike = 3;
+  static constexpr int kSoldiersWorthAStrike = 2;
   static constexpr double kRetapSeconds = 5.0;
 
   // Watches the level for strikes and golden shots starting; call once per frame.
   void observe();
-  // Where to tap for an air strike now, if one is worth calling.
-  std::optional<eng::Vec2> strike_tap(const SceneView& view, eng::World& world, double now);
+  // A strike is worth calling now: a vehicle and several soldiers on the field, a strike in stock.
+  bool strike_worth_calling(const SceneView& view, eng::World& world, double now) const;
+  // Where to tap for it (the button shows while the scope is down); nothing when it is hidden.
+  std::optional<eng::Vec2> strike_tap(const SceneView& view, double now);
 
   int strikes_called() const { return strikes_called_; }
   int kill_cameras() const { return kill_cameras_; }
