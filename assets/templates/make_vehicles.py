@@ -417,6 +417,50 @@ def cam_clip():
                  "rotation": [[0, 0, -20, 0], [1.4, 12, 0, 0], [2.9, 3, 10, 0]]}]}
 
 
+def showcase_base(camera_pos, camera_rot):
+    return [
+        {"name": "RenderSettings", "components": [{"type": "RenderSettings", "ambient_color": [0.45, 0.45, 0.5],
+                                                   "fog": True, "fog_color": [0.8, 0.76, 0.68], "fog_density": 0.004,
+                                                   "sky_top": [0.22, 0.42, 0.78], "sky_horizon": [0.8, 0.78, 0.72],
+                                                   "sky_bottom": [0.5, 0.45, 0.38]}]},
+        {"name": "Sun", "rotation": [40, -30, 0], "components": [{"type": "Light", "color": [1, 0.95, 0.86],
+                                                                  "intensity": 1.1}]},
+        {"name": "ground", "tag": "ground", "components": [
+            {"type": "MeshRenderer", "primitive": {"shape": "plane", "size": [400, 0, 400], "resolution": 4,
+                                                   "uv_scale": [40, 40]}, "color": [0.76, 0.62, 0.42, 1]},
+            {"type": "BoxCollider", "size": [400, 0.2, 400]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": list(camera_pos), "rotation": list(camera_rot),
+         "components": [{"type": "Camera", "field_of_view": 55}]},
+        {"name": "cues", "tag": "interactive_sound", "template": "templates/interactive_sound"},
+    ]
+
+
+def vehicle_showcase():
+    objects = showcase_base((0, 4, -18), (8, 0, 0)) + [
+        {"name": "player", "tag": "Player", "position": [0, 3, -60]},
+        {"name": "humvee", "template": "templates/humvee", "position": [-6, 1.0, 4], "rotation": [0, 35, 0]},
+        {"name": "heli", "template": "templates/attack_heli", "position": [7, 9, 14], "rotation": [0, -150, 0]},
+        {"name": "explosion", "template": "templates/vehicle_explosion", "position": [1, 0.5, 22]},
+        {"name": "barrel", "template": "templates/explosive_barrel", "position": [-1.5, 0.6, -2]},
+        {"name": "horse", "template": "templates/horse", "position": [12, 1.25, 2], "rotation": [0, -70, 0]},
+        {"name": "car", "template": "templates/traffic_car", "position": [-16, 0.75, 30], "rotation": [0, 90, 0]},
+    ]
+    return {"comment": "A look at the vehicles and props: a humvee, an attack helicopter, a vehicle explosion, a "
+                       "barrel, a horse and a traffic car. Made by templates/make_vehicles.py.", "objects": objects}
+
+
+def kill_camera_showcase():
+    objects = showcase_base((0, 1.7, -2), (0, 0, 0)) + [
+        {"name": "player", "tag": "Player", "position": [0, 1.7, -2]},
+        {"name": "soldier", "template": "templates/soldier", "position": [0, 0, 45], "rotation": [0, 180, 0]},
+        {"name": "golden_bullet", "template": "templates/golden_bullet", "position": [0, 1.5, 0],
+         "overrides": {"golden_effect_controller": {"final_target": [0, 1.4, 45], "final_gb": "soldier"}}},
+        {"name": "humvee", "template": "templates/humvee", "position": [-9, 1.0, 60], "rotation": [0, 120, 0]},
+    ]
+    return {"comment": "The golden bullet's kill camera in flight towards a soldier. Made by "
+                       "templates/make_vehicles.py.", "objects": objects}
+
+
 def dumps(v):
     return json.dumps(v, indent=1)
 
@@ -438,6 +482,9 @@ def main():
     for name, doc in horse_clips().items():
         write(os.path.join(ANIM, name + ".json"), doc)
     write(os.path.join(ANIM, "cam_anim1.json"), cam_clip())
+    scenes = os.path.join(HERE, "..", "scenes")
+    write(os.path.join(scenes, "vehicle_showcase.json"), vehicle_showcase())
+    write(os.path.join(scenes, "kill_camera_showcase.json"), kill_camera_showcase())
 
 
 if __name__ == "__main__":

@@ -18,6 +18,8 @@ constexpr float kFallbackFlight = 0.2f;
 
 void golden_effect_controller::describe(eng::TypeBuilder<golden_effect_controller>& t) {
   t.field("cam_object", &golden_effect_controller::cam_object);
+  t.field("final_target", &golden_effect_controller::final_target);
+  t.field("final_gb", &golden_effect_controller::final_gb);
   t.op("set_final_target", &golden_effect_controller::set_final_target);
   t.op("set_final_gb", &golden_effect_controller::set_final_gb);
   t.op("start_moving", &golden_effect_controller::start_moving);
