@@ -73,7 +73,8 @@ def mount(name, position, fire_rate, has_rocket=False, path=None):
             "has_rocket": has_rocket}
     if has_rocket:
         comp["rocket_prefab"] = "templates/enemy_rocket"
-    return {"name": name, "position": list(position), "components": [comp], "children": [
+    speaker = {"type": "AudioSource", "play_on_awake": False, "loop": False, "spatial_blend": 1}
+    return {"name": name, "position": list(position), "components": [comp, speaker], "children": [
         cylinder("barrel", 0.07, 1.4, position=(0, 0, 0.7), rotation=(90, 0, 0), color=DARK),
         box("breech", (0.35, 0.3, 0.5), color=STEEL),
         {"name": "muzzle", "position": [0, 0, 1.5]},
