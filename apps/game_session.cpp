@@ -10,9 +10,7 @@
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
-#ifdef SNIPER_HAS_AUTOPLAY
 #include "apps/autoplay/autoplay.h"
-#endif
 
 namespace sniper_app {
 namespace {
@@ -42,7 +40,6 @@ int run_game(const Options& opt) {
   }
 
   // The bot plays through the same touches a person would; the run ends with its level.
-#ifdef SNIPER_HAS_AUTOPLAY
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
   if (!opt.autoplay.empty())
     bot = std::make_unique<sniper_autoplay::Autoplay>(world, sniper_autoplay::Autoplay::parse_mode(opt.autoplay),
@@ -52,9 +49,6 @@ int run_game(const Options& opt) {
     if (bot->finished()) world.quit();
     else bot->before_frame();
   };
-#else
-  auto bot_frame = [] {};
-#endif
 
   auto start = std::chrono::steady_clock::now();
   long long frames = 0;
@@ -82,9 +76,7 @@ int run_game(const Options& opt) {
   summary.scene = world.active_scene();
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
-#ifdef SNIPER_HAS_AUTOPLAY
   if (bot) summary.extra = bot->result();
-#endif
   std::cout << summary.to_json_line() << std::endl;
   return rc;
 }

@@ -3,8 +3,8 @@
 #include "engine/audio/audio.h"
 #include "game/audio/interactive_sound_player.h"
 #include "game/enemies/enemy_bullet_mover.h"
-#include "game/enemies/enemy_common.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -29,11 +29,11 @@ void enemy_weapon_controller::pick_mode(int draw) {
 }
 
 void enemy_weapon_controller::start() {
-  player = enemy_common::player(world());
+  player = world().find_with_tag(tags::player);
   player_pos = player;
-  if (eng::Object* cues = world().find_with_tag(interactive_sound_player::kTag))
+  if (eng::Object* cues = world().find_with_tag(tags::interactive_sound))
     sound_player = cues->get_component<interactive_sound_player>();
-  if (eng::Object* hud = world().find_with_tag(InGameGUI::kTag)) gui_script = hud->get_component<InGameGUI>();
+  if (eng::Object* hud = world().find_with_tag(tags::ingamegui)) gui_script = hud->get_component<InGameGUI>();
   speaker = object().get_component<eng::AudioSource>();
   if (has_rocket) {
     simple_fire_rate = fire_rate;
@@ -44,7 +44,7 @@ void enemy_weapon_controller::start() {
 
 void enemy_weapon_controller::update() {
   if (InGameGUI::Mode != InGameGUI::kModePlaying) return;
-  if (!player) player = enemy_common::player(world());
+  if (!player) player = world().find_with_tag(tags::player);
   if (!player) return;
   object().look_at(player->position());
   if (can_fire) {
