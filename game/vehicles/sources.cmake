@@ -4,6 +4,7 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/humvee_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/heli_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/heli_moving.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/heli_mov.cpp
   ${CMAKE_CURRENT_LIST_DIR}/on_barrel_explode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/horse_controller.cpp
 )
