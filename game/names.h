@@ -61,6 +61,11 @@ inline constexpr std::string_view heli_moving_container = "heli_moving_container
 inline constexpr std::string_view lookingpos = "lookingpos";
 inline constexpr std::string_view player_heli = "player_heli";
 inline constexpr std::string_view bullet = "Bullet";
+// ---- vehicles ----
+inline constexpr std::string_view heli_dest_pos = "heli_dest_pos";
+inline constexpr std::string_view ground = "ground";
+// ---- air strike and golden bullet ----
+inline constexpr std::string_view zoom_panel = "zoom_panel";
 // ---- menus ----
 inline constexpr std::string_view store = "store";
 }  // namespace tags
@@ -167,6 +172,11 @@ inline constexpr std::string_view enemy_weapon_controller = "enemy_weapon_contro
 inline constexpr std::string_view curve_fadeout_image = "curve_fadeout_image";
 inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
+// ---- vehicles, air strike, golden bullet, effect helpers ----
+inline constexpr std::string_view enemy_damage = "enemy_damage";
+inline constexpr std::string_view in_game_gui = "InGameGUI";
+inline constexpr std::string_view moving_car_script = "moving_car_script";
+inline constexpr std::string_view enemy_attacking_tower = "enemy_attacking_tower";
 // ---- menus ----
 inline constexpr std::string_view share = "Share";
 inline constexpr std::string_view rate_us_check = "rate_us_check";
@@ -178,6 +188,7 @@ inline constexpr std::string_view language_changer_manager = "Language_Changer_M
 inline constexpr std::string_view referenced_by_name[] = {
     enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
     enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
+    enemy_damage, in_game_gui, moving_car_script, enemy_attacking_tower,
     share, rate_us_check, store_selection, array_start_pos,
 };
 }  // namespace types
