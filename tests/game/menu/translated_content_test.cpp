@@ -1,0 +1,168 @@
+// The packaged content against the packaged language documents: every visible word of every scene
+// and template goes through the text table, every document has every key, and every translation
+// draws with the installed fonts without a single missing-glyph box.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/core.h"
+#include "engine/ui/ui.h"
+#include "game/menu/Language_Changer_Manager.h"
+#include "game/menu/language_document.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The engine's demonstration scene is not part of the game: its labels are the engine's own.
+const std::set<std::string> kNotGameContent = {"scenes/engine_showcase.json"};
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// Numbers, signs and blanks are the same in every language; a text with a letter of any script
+// is a word that needs translating.
+bool has_letter(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u >= 0x80 || std::isalpha(u);
+  });
+}
+
+struct Document {
+  std::string file;
+  game::language_document doc;
+};
+
+std::vector<Document> packaged_documents() {
+  game::Language_Changer_Manager defaults;
+  std::vector<Document> out;
+  for (size_t i = 0; i < defaults.languageFiles.size(); ++i) {
+    const std::string& id = defaults.languageFiles[i];
+    if (id.empty()) continue;
+    auto r = game::parse_language_document(read_file(fs::path(SNIPER_ASSET_DIR) / id), id);
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.document.id, static_cast<int>(i)) << id << ": its ID must be its position in the list";
+    out.push_back({id, r.document});
+  }
+  return out;
+}
+
+struct Found {
+  std::string file, object, text;
+  bool translated;
+};
+
+void collect_texts(const eng::Json& o, const std::string& file, const std::string& path, std::vector<Found>& out) {
+  if (o.is_array()) {
+    for (const auto& x : o) collect_texts(x, file, path, out);
+    return;
+  }
+  if (!o.is_object()) return;
+  std::string here = path;
+  if (auto n = o.find("name"); n != o.end() && n->is_string()) here += "/" + n->get<std::string>();
+  if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
+    bool translated = false;
+    const eng::Json* text = nullptr;
+    for (const auto& c : *comps) {
+      if (!c.is_object() || !c.contains("type")) continue;
+      const std::string type = c["type"].get<std::string>();
+      if (type == "Text") text = &c;
+      if (type == "Langauge_Changer_UI_Text") translated = true;
+      if (type == "language_changer") translated = true;  // swaps its own texts per language
+    }
+    if (text && text->contains("text") && (*text)["text"].is_string())
+      out.push_back({file, here, (*text)["text"].get<std::string>(), translated});
+  }
+  // A scene may set a template's label text in its overrides.
+  if (auto ov = o.find("overrides"); ov != o.end() && ov->is_object())
+    for (auto it = ov->begin(); it != ov->end(); ++it)
+      if (it.key().ends_with(":Text") && it.value().is_object() && it.value().contains("text"))
+        out.push_back({file, here + "/" + it.key(), it.value()["text"].get<std::string>(), true});
+  for (auto it = o.begin(); it != o.end(); ++it)
+    if (it.key() != "components" && it.key() != "overrides") collect_texts(it.value(), file, here, out);
+}
+
+std::vector<Found> packaged_texts() {
+  std::vector<Found> out;
+  const fs::path root(SNIPER_ASSET_DIR);
+  for (const char* dir : {"scenes", "templates"})
+    for (const auto& e : fs::recursive_directory_iterator(root / dir)) {
+      if (e.path().extension() != ".json") continue;
+      std::string rel = fs::relative(e.path(), root).generic_string();
+      if (kNotGameContent.count(rel)) continue;
+      collect_texts(eng::Json::parse(read_file(e.path())), rel, "", out);
+    }
+  return out;
+}
+
+TEST(TranslatedContent, EveryVisibleWordHasATranslationComponentAndAnEntryInEveryLanguage) {
+  std::vector<Document> docs = packaged_documents();
+  ASSERT_GE(docs.size(), 5u) << "English and at least four more languages";
+  std::vector<Found> texts = packaged_texts();
+  ASSERT_FALSE(texts.empty());
+  size_t words = 0;
+  for (const Found& f : texts) {
+    if (!has_letter(f.text)) continue;  // numbers and values written at run time
+    ++words;
+    EXPECT_TRUE(f.translated) << f.file << ": " << f.object << ": \"" << f.text
+                              << "\" has no Langauge_Changer_UI_Text";
+    if (!f.translated) continue;
+    for (const Document& d : docs)
+      EXPECT_TRUE(d.doc.texts.count(f.text)) << f.file << ": " << f.object << ": \"" << f.text
+                                             << "\" has no entry in " << d.file;
+  }
+  EXPECT_GT(words, 0u);
+}
+
+TEST(TranslatedContent, EveryDocumentHasTheKeysOfEnglishAndNoOthers) {
+  std::vector<Document> docs = packaged_documents();
+  auto en = std::find_if(docs.begin(), docs.end(), [](const Document& d) { return d.doc.name == "English"; });
+  ASSERT_NE(en, docs.end());
+  for (const Document& d : docs) {
+    for (const auto& [key, text] : en->doc.texts) {
+      EXPECT_TRUE(d.doc.texts.count(key)) << d.file << " lacks \"" << key << "\"";
+      if (auto it = d.doc.texts.find(key); it != d.doc.texts.end()) {
+        EXPECT_FALSE(it->second.empty()) << d.file << ": \"" << key << "\" is empty";
+      }
+    }
+    for (const auto& [key, text] : d.doc.texts)
+      EXPECT_TRUE(en->doc.texts.count(key)) << d.file << " has \"" << key << "\", which English lacks";
+  }
+}
+
+TEST(TranslatedContent, EveryTranslationDrawsWithoutAMissingGlyph) {
+  std::vector<Document> docs = packaged_documents();
+  eng::ui::FontLibrary fonts;
+  eng::ui::Font* font = fonts.get("DejaVu Sans");
+  ASSERT_NE(font, nullptr);
+  std::set<std::string> scripts_needing_fallback;
+  for (const Document& d : docs)
+    for (const auto& [key, text] : d.doc.texts) {
+      const bool rtl = d.doc.id == game::Language_Changer_Manager::right_to_left_language;
+      const std::string shown = rtl ? eng::ui::shape_right_to_left(text) : text;
+      fonts.clear_missing_glyphs();
+      eng::ui::TextLayout l = eng::ui::layout_text(*font, shown, 24, eng::ui::Rect{{0, 0}, {2000, 200}},
+                                                   eng::ui::TextAnchor::MiddleCenter, false);
+      EXPECT_TRUE(fonts.missing_glyphs().empty()) << d.file << ": \"" << key << "\" shows "
+                                                  << fonts.missing_glyphs().size() << " missing glyph(s)";
+      for (char32_t c : eng::ui::decode_utf8(shown))
+        if (!font->has_glyph(c) && c > 0x20) scripts_needing_fallback.insert(d.file);
+      EXPECT_FALSE(l.glyphs.empty()) << d.file << ": \"" << key << "\" draws nothing";
+    }
+  // The table includes a language the default face cannot draw alone: the fallback is exercised.
+  EXPECT_FALSE(scripts_needing_fallback.empty());
+}
+
+}  // namespace
