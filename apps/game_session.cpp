@@ -10,6 +10,7 @@
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
+#include "engine/ui/ui.h"
 #ifdef SNIPER_HAS_AUTOPLAY
 #include "apps/autoplay/autoplay.h"
 #endif
@@ -82,6 +83,7 @@ int run_game(const Options& opt) {
   summary.scene = world.active_scene();
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
+  if (auto* ui = world.system<eng::ui::UiSystem>()) summary.missing_glyphs = ui->fonts().missing_glyphs().size();
 #ifdef SNIPER_HAS_AUTOPLAY
   if (bot) summary.extra = bot->result();
 #endif

@@ -18,6 +18,7 @@ void Language_Changer_Manager::describe(eng::TypeBuilder<Language_Changer_Manage
   t.field("languageFiles", &Language_Changer_Manager::languageFiles);
   t.field("english_file", &Language_Changer_Manager::english_file);
   t.op("language_has_been_changed", &Language_Changer_Manager::language_has_been_changed);
+  t.op("change_language", &Language_Changer_Manager::change_language);
 }
 
 Language_Changer_Manager* Language_Changer_Manager::Instance() {
@@ -108,6 +109,17 @@ std::string Language_Changer_Manager::GetText(const std::string& key) {
   if (it == key_text_dictionary.end()) return eng::device::development_build() ? "Undefined" : key;
   if (own_language_ && Current_Language_Number == right_to_left_language) return eng::ui::shape_right_to_left(it->second);
   return it->second;
+}
+
+void Language_Changer_Manager::change_language(int number) {
+  if (number < 0 || static_cast<size_t>(number) >= languageFiles.size()) {
+    eng::log::error("language: no document for language " + std::to_string(number) + "; the choice is kept as it was");
+    // A button may have stored it already: put back the language that is showing.
+    eng::prefs().set_int(keys::language_selected, Current_Language_Number);
+    return;
+  }
+  eng::prefs().set_int(keys::language_selected, number);
+  language_has_been_changed();
 }
 
 void Language_Changer_Manager::language_has_been_changed() {

@@ -47,6 +47,9 @@ class Language_Changer_Manager : public eng::Component {
   std::string GetText(const std::string& key);
   // Reloads after the stored language changed and refreshes every translated text on screen.
   void language_has_been_changed();
+  // Stores `number` under "language_selected" and reloads, when a document position exists for it;
+  // otherwise logs a line and keeps the stored language.
+  void change_language(int number);
 
   // Which document the loaded table came from, and whether it is the current language's own.
   const std::string& loaded_file() const { return loaded_file_; }

@@ -17,13 +17,10 @@ void language_choice::describe(eng::TypeBuilder<language_choice>& t) {
 void language_choice::choose() { choose_language(language); }
 
 void language_choice::choose_language(int number) {
-  Language_Changer_Manager* m = Language_Changer_Manager::Instance();
-  if (m && (number < 0 || static_cast<size_t>(number) >= m->languageFiles.size())) {
-    eng::log::error("language: no document for language " + std::to_string(number) + "; the choice is kept as it was");
-    return;
-  }
-  eng::prefs().set_int(keys::language_selected, number);
-  if (m) m->language_has_been_changed();
+  if (Language_Changer_Manager* m = Language_Changer_Manager::Instance())
+    m->change_language(number);
+  else
+    eng::prefs().set_int(keys::language_selected, number);
 }
 
 }  // namespace game

@@ -39,3 +39,30 @@ TEST(RightToLeft, DamagedUtf8IsShownAsReplacementNotLost) {
 
 }  // namespace
 }  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UiFixture, RightToLeftLabelIsShapedWhenDrawnAndKeepsItsLogicalText) {
+  RecordingRenderer r;
+  ui_sys.set_renderer(&r);
+  eng::Object& c = canvas();
+  eng::Object& label = element(c, "label", {640, 360}, {600, 100});
+  auto* text = label.add_component<ui::Text>();
+  text->text = "سلام";
+  text->wrap = false;
+  r.frame();
+  const size_t unshaped = text->last_layout().glyphs.size();
+  EXPECT_EQ(unshaped, 4u);  // four letters, none joined
+  text->right_to_left = true;
+  r.frame();
+  const auto& shown = text->last_layout().glyphs;
+  ASSERT_EQ(shown.size(), 3u);  // lam-alef is one glyph
+  EXPECT_EQ(shown[0].codepoint, U'\uFEE1');  // meem, the last letter, leftmost
+  EXPECT_EQ(shown[2].codepoint, U'\uFEB3');  // seen, the first letter, rightmost
+  EXPECT_EQ(text->text, "سلام");
+  ui_sys.set_renderer(nullptr);
+}
+
+}  // namespace
+}  // namespace uitest
