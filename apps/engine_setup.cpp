@@ -14,6 +14,7 @@
 #include "engine/nav/nav_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/input.h"
+#include "engine/platform/sdl_clipboard_share.h"
 #include "engine/platform/sdl_input.h"
 #include "engine/platform/web_system.h"
 #include "engine/render/gles_backend.h"
@@ -83,6 +84,7 @@ EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
   impl_->window->drawable_size(w, h);
   render.set_viewport(w, h);
   impl_->sdl_input = std::make_unique<eng::SdlInput>(eng::Input::of(world), impl_->window->sdl());
+  eng::install_clipboard_share();  // a shared text lands on the clipboard
   audio.set_backend(eng::audio::make_device_backend());
 }
 
