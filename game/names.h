@@ -165,4 +165,14 @@ inline constexpr std::string_view referenced_by_name[] = {
 };
 }  // namespace types
 
+namespace terms {
+// ---- language texts: words the game writes into labels at run time; each is a key of every
+// language document (labels written in the scenes carry their own keys) ----
+inline constexpr std::string_view rate_us = "RATE US";
+inline constexpr std::string_view more_games = "MORE GAMES";
+inline constexpr std::string_view upgrade = "UPGRADE";
+
+inline constexpr std::string_view written_at_run_time[] = {rate_us, more_games, upgrade};
+}  // namespace terms
+
 }  // namespace game

@@ -111,6 +111,11 @@ std::string Language_Changer_Manager::GetText(const std::string& key) {
   return it->second;
 }
 
+std::string translated(std::string_view key) {
+  Language_Changer_Manager* m = Language_Changer_Manager::Instance();
+  return m ? m->GetText(std::string(key)) : std::string(key);
+}
+
 void Language_Changer_Manager::change_language(int number) {
   if (number < 0 || static_cast<size_t>(number) >= languageFiles.size()) {
     eng::log::error("language: no document for language " + std::to_string(number) + "; the choice is kept as it was");

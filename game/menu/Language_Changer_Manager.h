@@ -14,6 +14,7 @@
 // in force before a language has been chosen: it is English without complaint.
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -69,5 +70,9 @@ class Language_Changer_Manager : public eng::Component {
   bool own_language_ = false;
   std::string loaded_file_;
 };
+
+// A word the game writes into a label at run time, in the current language (the word itself when
+// the run has no text table).
+std::string translated(std::string_view key);
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "engine/ui/ui.h"
 #include "game/menu/Language_Changer_Manager.h"
 #include "game/menu/language_document.h"
+#include "game/names.h"
 
 namespace {
 
@@ -112,9 +113,12 @@ TEST(TranslatedContent, EveryVisibleWordHasATranslationComponentAndAnEntryInEver
   ASSERT_GE(docs.size(), 5u) << "English and at least four more languages";
   std::vector<Found> texts = packaged_texts();
   ASSERT_FALSE(texts.empty());
+  std::set<std::string> language_names;  // a language button shows its language's own name
+  for (const Document& d : docs) language_names.insert(d.doc.name);
   size_t words = 0;
   for (const Found& f : texts) {
     if (!has_letter(f.text)) continue;  // numbers and values written at run time
+    if (!f.translated && language_names.count(f.text)) continue;
     ++words;
     EXPECT_TRUE(f.translated) << f.file << ": " << f.object << ": \"" << f.text
                               << "\" has no Langauge_Changer_UI_Text";
@@ -124,6 +128,10 @@ TEST(TranslatedContent, EveryVisibleWordHasATranslationComponentAndAnEntryInEver
                                              << "\" has no entry in " << d.file;
   }
   EXPECT_GT(words, 0u);
+  // Words the game writes into labels itself.
+  for (std::string_view term : game::terms::written_at_run_time)
+    for (const Document& d : docs)
+      EXPECT_TRUE(d.doc.texts.count(std::string(term))) << "\"" << term << "\" has no entry in " << d.file;
 }
 
 TEST(TranslatedContent, EveryDocumentHasTheKeysOfEnglishAndNoOthers) {
