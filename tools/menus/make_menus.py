@@ -424,7 +424,7 @@ def main_menu_scene():
                                     "upgrade_price_text": f"{b}/price", "upgrade_btn": f"{b}/upgrade",
                                     "not_enough_coinobj": f"{WS}/not_enough", "bar_image": f"{b}/bar",
                                     "upgrade_prices": UPGRADE_PRICES[n]}], [
-                obj("caption", [rect((-300, 0), (200, 50)), text(caption, 24, WHITE, 3)]),
+                obj("caption", [rect((-295, 0), (210, 50)), text(caption, 24, WHITE, 3)]),
                 obj("bar_bg", [rect((-40, 0), (300, 30)), image([0.2, 0.2, 0.2, 1])]),
                 obj("bar", [rect((-40, 0), (300, 30)), image(GOLD, fill_method=1, fill_amount=0.2)]),
                 obj("price", [rect((190, 0), (120, 50)), text("", 26, GOLD)]),

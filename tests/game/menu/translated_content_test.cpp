@@ -63,17 +63,38 @@ std::vector<Document> packaged_documents() {
 struct Found {
   std::string file, object, text;
   bool translated;
+  float width = -1;  // canvas units the label has, where its rectangle says so; -1 when unknown
+  int font_size = 14;
 };
 
-void collect_texts(const eng::Json& o, const std::string& file, const std::string& path, std::vector<Found>& out) {
+// The width of an object's rectangle in canvas units: a fixed size (both anchors at one point), or
+// the parent's width for a rectangle stretched over it; -1 when the layout alone cannot tell.
+float rect_width(const eng::Json& components, float parent_width) {
+  for (const auto& c : components) {
+    if (!c.is_object() || c.value("type", "") != "RectTransform") continue;
+    auto amin = c.value("anchor_min", std::vector<float>{0.5f, 0.5f});
+    auto amax = c.value("anchor_max", std::vector<float>{0.5f, 0.5f});
+    auto size = c.value("size_delta", std::vector<float>{100.f, 100.f});
+    if (amin.size() < 2 || amax.size() < 2 || size.size() < 2) return -1;
+    if (amin[0] == amax[0]) return size[0];
+    if (amin[0] == 0 && amax[0] == 1 && parent_width > 0) return parent_width + size[0];
+    return -1;
+  }
+  return parent_width;  // no rectangle: the parent's whole one
+}
+
+void collect_texts(const eng::Json& o, const std::string& file, const std::string& path, std::vector<Found>& out,
+                   float parent_width = -1) {
   if (o.is_array()) {
-    for (const auto& x : o) collect_texts(x, file, path, out);
+    for (const auto& x : o) collect_texts(x, file, path, out, parent_width);
     return;
   }
   if (!o.is_object()) return;
   std::string here = path;
+  float width = parent_width;
   if (auto n = o.find("name"); n != o.end() && n->is_string()) here += "/" + n->get<std::string>();
   if (auto comps = o.find("components"); comps != o.end() && comps->is_array()) {
+    width = rect_width(*comps, parent_width);
     bool translated = false;
     const eng::Json* text = nullptr;
     for (const auto& c : *comps) {
@@ -82,9 +103,11 @@ void collect_texts(const eng::Json& o, const std::string& file, const std::strin
       if (type == "Text") text = &c;
       if (type == "Langauge_Changer_UI_Text") translated = true;
       if (type == "language_changer") translated = true;  // swaps its own texts per language
+      if (type == "Canvas") width = 1280;                   // the landscape reference width
     }
     if (text && text->contains("text") && (*text)["text"].is_string())
-      out.push_back({file, here, (*text)["text"].get<std::string>(), translated});
+      out.push_back({file, here, (*text)["text"].get<std::string>(), translated,
+                     text->value("wrap", true) ? -1.f : width, text->value("font_size", 14)});
   }
   // A scene may set a template's label text in its overrides.
   if (auto ov = o.find("overrides"); ov != o.end() && ov->is_object())
@@ -92,7 +115,7 @@ void collect_texts(const eng::Json& o, const std::string& file, const std::strin
       if (it.key().ends_with(":Text") && it.value().is_object() && it.value().contains("text"))
         out.push_back({file, here + "/" + it.key(), it.value()["text"].get<std::string>(), true});
   for (auto it = o.begin(); it != o.end(); ++it)
-    if (it.key() != "components" && it.key() != "overrides") collect_texts(it.value(), file, here, out);
+    if (it.key() != "components" && it.key() != "overrides") collect_texts(it.value(), file, here, out, width);
 }
 
 std::vector<Found> packaged_texts() {
@@ -171,6 +194,29 @@ TEST(TranslatedContent, EveryTranslationDrawsWithoutAMissingGlyph) {
     }
   // The table includes a language the default face cannot draw alone: the fallback is exercised.
   EXPECT_FALSE(scripts_needing_fallback.empty());
+}
+
+TEST(TranslatedContent, EveryTranslationFitsItsOneLineLabel) {
+  std::vector<Document> docs = packaged_documents();
+  eng::ui::FontLibrary fonts;
+  eng::ui::Font* font = fonts.get("DejaVu Sans");
+  ASSERT_NE(font, nullptr);
+  size_t measured = 0;
+  for (const Found& f : packaged_texts()) {
+    if (!f.translated || f.width <= 0) continue;  // wrapped, or a size the layout decides
+    for (const Document& d : docs) {
+      auto it = d.doc.texts.find(f.text);
+      if (it == d.doc.texts.end()) continue;  // reported by the test above
+      const bool rtl = d.doc.id == game::Language_Changer_Manager::right_to_left_language;
+      eng::ui::TextLayout l = eng::ui::layout_text(*font, rtl ? eng::ui::shape_right_to_left(it->second) : it->second,
+                                                   f.font_size, eng::ui::Rect{{0, 0}, {f.width, 200}},
+                                                   eng::ui::TextAnchor::MiddleCenter, false);
+      ++measured;
+      EXPECT_LE(l.width, f.width) << f.file << ": " << f.object << ": \"" << it->second << "\" (" << d.file
+                                  << ") is " << l.width << " wide in a label of " << f.width;
+    }
+  }
+  EXPECT_GT(measured, 0u);
 }
 
 }  // namespace
