@@ -11,10 +11,8 @@
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
-#ifdef SNIPER_HAS_AUTOPLAY
 #include "apps/autoplay/autoplay.h"
 #include "apps/autoplay/menu_play.h"
-#endif
 
 namespace sniper_app {
 namespace {
@@ -44,7 +42,6 @@ int run_game(const Options& opt) {
   }
 
   // The bot plays through the same touches a person would; the run ends with its level.
-#ifdef SNIPER_HAS_AUTOPLAY
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
   std::unique_ptr<sniper_autoplay::Campaign> campaign;
   if (!opt.autoplay.empty() && opt.campaign > 0)
@@ -62,9 +59,6 @@ int run_game(const Options& opt) {
     if (bot->finished()) world.quit();
     else bot->before_frame();
   };
-#else
-  auto bot_frame = [] {};
-#endif
 
   auto start = std::chrono::steady_clock::now();
   long long frames = 0;
@@ -93,10 +87,8 @@ int run_game(const Options& opt) {
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
   if (auto* ui = world.system<eng::ui::UiSystem>()) summary.missing_glyphs = ui->fonts().missing_glyphs().size();
-#ifdef SNIPER_HAS_AUTOPLAY
   if (bot) summary.extra = bot->result();
   if (campaign) summary.extra = campaign->result();
-#endif
   std::cout << summary.to_json_line() << std::endl;
   return rc;
 }

@@ -153,6 +153,7 @@ class Object final : public Lifetime {
 
  private:
   friend class World;
+  friend class Scheduler;
   explicit Object(World& w) : world_(&w) {}
   Component* attach(std::unique_ptr<Component> c, bool run_lifecycle);
   bool deliver(std::string_view op, const Value& arg);
