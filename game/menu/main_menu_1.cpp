@@ -115,6 +115,7 @@ void main_menu_1::choose_first_panel() {
 }
 
 void main_menu_1::play_btn_presssed() {
+  eng::log::info("main menu: level selection");
   Show_Banner();
   menu::show(main_menu_panel, false);
   menu::show(level_selection_panel, true);

@@ -17,7 +17,10 @@
 #include "game/menu/weapon_selection.h"
 #include "game/names.h"
 #include "game/session/GameManager.h"
+#include "game/session/first_run.h"
 #include "game/session/game_data.h"
+#include "game/session/game_starter.h"
+#include "game/ui/InGameGUI.h"
 
 namespace {
 
@@ -331,6 +334,44 @@ TEST_F(MenuScenes, ADamagedMenuSceneLeavesTheStartUpOnScreen) {
   EXPECT_TRUE(bad->failed());
   EXPECT_NE(bad->error().find("no_such_scene"), std::string::npos);
   EXPECT_EQ(w->active_scene(), "start_up");
+}
+
+TEST_F(MenuScenes, TheShopInsideALevelPausesItAndSendsBoughtRocketsToTheLauncher) {
+  game::first_run::seed_startup_values();
+  game::first_run::seed_main_menu_values();
+  eng::prefs().set_int(game::keys::total_coins, 100);
+  game::GameManager::level_no = 1;
+  w->load_scene("assult_scene");
+  frames(2);
+  w->find_object_of_type<game::game_starter>(true)->start_the_game();
+  frames(2);
+  auto* gui = w->find_with_tag(game::tags::ingamegui)->get_component<game::InGameGUI>();
+  gui->buy_rockets();
+  frames(1);
+  const std::string S = "level_panels/store_panel";
+  ASSERT_TRUE(shown(S + "/page_3"));
+  EXPECT_EQ(eng::Time::time_scale(), 0.f);
+  int rockets = stored(game::keys::rocket_count);
+  click(S + "/page_3/pack_0");
+  EXPECT_EQ(stored(game::keys::rocket_count), rockets + 2);
+  EXPECT_EQ(stored(game::keys::total_coins), 60);
+  EXPECT_EQ(eng::Time::time_scale(), 0.f);  // still paused while the shop is open
+  click(S + "/back");
+  EXPECT_EQ(eng::Time::time_scale(), 1.f);
+  EXPECT_TRUE(shown("ingamegui/ingame_penel"));
+}
+
+TEST_F(MenuScenes, ALevelThatCannotBeLoadedLeavesTheMenuOnScreen) {
+  eng::prefs().set_int(game::keys::language_selected, 1);
+  w->load_scene("main_menu");
+  frames(2);
+  eng::Object* panel = w->find("menu_canvas")->find("loading_panel");
+  ASSERT_NE(panel, nullptr);
+  panel->set_active(true);
+  panel->send_message("start_loading", eng::arg("no_such_scene"));
+  ASSERT_TRUE(run_until([&] { return !panel->active_self(); }));
+  EXPECT_EQ(w->active_scene(), "main_menu");
+  EXPECT_TRUE(shown(M("main_menu_panel")));
 }
 
 }  // namespace
