@@ -65,6 +65,7 @@ struct Found {
   bool translated;
   float width = -1;  // canvas units the label has, where its rectangle says so; -1 when unknown
   int font_size = 14;
+  bool wrap = true;
 };
 
 // The width of an object's rectangle in canvas units: a fixed size (both anchors at one point), or
@@ -106,8 +107,8 @@ void collect_texts(const eng::Json& o, const std::string& file, const std::strin
       if (type == "Canvas") width = 1280;                   // the landscape reference width
     }
     if (text && text->contains("text") && (*text)["text"].is_string())
-      out.push_back({file, here, (*text)["text"].get<std::string>(), translated,
-                     text->value("wrap", true) ? -1.f : width, text->value("font_size", 14)});
+      out.push_back({file, here, (*text)["text"].get<std::string>(), translated, width,
+                     text->value("font_size", 14), text->value("wrap", true)});
   }
   // A scene may set a template's label text in its overrides.
   if (auto ov = o.find("overrides"); ov != o.end() && ov->is_object())
@@ -196,6 +197,9 @@ TEST(TranslatedContent, EveryTranslationDrawsWithoutAMissingGlyph) {
   EXPECT_FALSE(scripts_needing_fallback.empty());
 }
 
+// One-line labels must hold every translation. Wrapped labels may take more lines, except in a
+// right-to-left language: its texts are laid out in screen order, so a wrapped line break would
+// put the end of the sentence first (such a text carries its own line breaks instead).
 TEST(TranslatedContent, EveryTranslationFitsItsOneLineLabel) {
   std::vector<Document> docs = packaged_documents();
   eng::ui::FontLibrary fonts;
@@ -203,11 +207,12 @@ TEST(TranslatedContent, EveryTranslationFitsItsOneLineLabel) {
   ASSERT_NE(font, nullptr);
   size_t measured = 0;
   for (const Found& f : packaged_texts()) {
-    if (!f.translated || f.width <= 0) continue;  // wrapped, or a size the layout decides
+    if (!f.translated || f.width <= 0) continue;  // a size the layout decides
     for (const Document& d : docs) {
       auto it = d.doc.texts.find(f.text);
       if (it == d.doc.texts.end()) continue;  // reported by the test above
       const bool rtl = d.doc.id == game::Language_Changer_Manager::right_to_left_language;
+      if (f.wrap && !rtl) continue;
       eng::ui::TextLayout l = eng::ui::layout_text(*font, rtl ? eng::ui::shape_right_to_left(it->second) : it->second,
                                                    f.font_size, eng::ui::Rect{{0, 0}, {f.width, 200}},
                                                    eng::ui::TextAnchor::MiddleCenter, false);
