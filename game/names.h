@@ -167,10 +167,18 @@ inline constexpr std::string_view enemy_weapon_controller = "enemy_weapon_contro
 inline constexpr std::string_view curve_fadeout_image = "curve_fadeout_image";
 inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
+// ---- menus ----
+inline constexpr std::string_view share = "Share";
+inline constexpr std::string_view rate_us_check = "rate_us_check";
+inline constexpr std::string_view store_selection = "store_selection";
+inline constexpr std::string_view array_start_pos = "array_start_pos";
+// The language texts' manager, which the main menu reaches by name.
+inline constexpr std::string_view language_changer_manager = "Language_Changer_Manager";
 
 inline constexpr std::string_view referenced_by_name[] = {
     enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
     enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
+    share, rate_us_check, store_selection, array_start_pos, language_changer_manager,
 };
 }  // namespace types
 
