@@ -54,8 +54,6 @@ inline constexpr std::string_view sand = "sand";
 inline constexpr std::string_view water = "water";
 inline constexpr std::string_view wood = "wood";
 inline constexpr std::string_view metal = "metal";
-// ---- menus ----
-inline constexpr std::string_view store = "store";
 // ---- rides, boats and waves ----
 inline constexpr std::string_view heli_wandering_pos = "heli_wandering_pos";
 inline constexpr std::string_view boat_wandering_pos = "boat_wandering_pos";
@@ -63,6 +61,8 @@ inline constexpr std::string_view heli_moving_container = "heli_moving_container
 inline constexpr std::string_view lookingpos = "lookingpos";
 inline constexpr std::string_view player_heli = "player_heli";
 inline constexpr std::string_view bullet = "Bullet";
+// ---- menus ----
+inline constexpr std::string_view store = "store";
 }  // namespace tags
 
 namespace keys {
