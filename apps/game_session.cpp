@@ -10,6 +10,7 @@
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
+#include "engine/ui/ui.h"
 #include "apps/autoplay/autoplay.h"
 #include "apps/autoplay/menu_play.h"
 
@@ -85,6 +86,7 @@ int run_game(const Options& opt) {
   summary.scene = world.active_scene();
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
+  if (auto* ui = world.system<eng::ui::UiSystem>()) summary.missing_glyphs = ui->fonts().missing_glyphs().size();
   if (bot) summary.extra = bot->result();
   if (campaign) summary.extra = campaign->result();
   std::cout << summary.to_json_line() << std::endl;

@@ -11,6 +11,9 @@ struct RunSummary {
   std::string scene;
   double game_seconds = 0;
   double wall_seconds = 0;
+  // Distinct characters that were drawn as a missing-glyph box (no installed font has them), in
+  // the frames that were drawn (a window, or the --screenshot frame).
+  size_t missing_glyphs = 0;
   nlohmann::json extra = nlohmann::json::object();  // autoplay results and the like
 
   std::string to_json_line() const {
@@ -19,6 +22,7 @@ struct RunSummary {
     j["scene"] = scene;
     j["game_seconds"] = game_seconds;
     j["wall_seconds"] = wall_seconds;
+    j["missing_glyphs"] = missing_glyphs;
     return j.dump();
   }
 };

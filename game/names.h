@@ -182,15 +182,25 @@ inline constexpr std::string_view share = "Share";
 inline constexpr std::string_view rate_us_check = "rate_us_check";
 inline constexpr std::string_view store_selection = "store_selection";
 inline constexpr std::string_view array_start_pos = "array_start_pos";
-// The language texts' manager; not in the checked list until the language texts are built.
+// The language texts' manager, which the main menu reaches by name.
 inline constexpr std::string_view language_changer_manager = "Language_Changer_Manager";
 
 inline constexpr std::string_view referenced_by_name[] = {
     enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
     enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
     enemy_damage, in_game_gui, moving_car_script, enemy_attacking_tower,
-    share, rate_us_check, store_selection, array_start_pos,
+    share, rate_us_check, store_selection, array_start_pos, language_changer_manager,
 };
 }  // namespace types
+
+namespace terms {
+// ---- language texts: words the game writes into labels at run time; each is a key of every
+// language document (labels written in the scenes carry their own keys) ----
+inline constexpr std::string_view rate_us = "RATE US";
+inline constexpr std::string_view more_games = "MORE GAMES";
+inline constexpr std::string_view upgrade = "UPGRADE";
+
+inline constexpr std::string_view written_at_run_time[] = {rate_us, more_games, upgrade};
+}  // namespace terms
 
 }  // namespace game

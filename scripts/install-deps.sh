@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libegl-dev libgles-dev libgl1-mesa-dri
   libbullet-dev librecast-dev
   libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
-  libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   libopenal-dev libstb-dev nlohmann-json3-dev libpugixml-dev libfribidi-dev libglm-dev
   libgtest-dev libbenchmark-dev libvorbis-dev
   xvfb xauth xdotool

@@ -902,9 +902,13 @@ def stretch():
             "anchored_position": [0, 0], "size_delta": [0, 0]}
 
 
-def label(name, text, anchor, pos, size, font_size, color=(1, 1, 1, 1)):
+TRANSLATED = {"type": "Langauge_Changer_UI_Text"}  # the label's text is its key in the language documents
+
+
+def label(name, text, anchor, pos, size, font_size, color=(1, 1, 1, 1), translated=True):
     return obj(name, components=[rect(anchor, pos, size), {
-        "type": "Text", "text": text, "font_size": font_size, "alignment": 4, "color": list(color), "wrap": False}])
+        "type": "Text", "text": text, "font_size": font_size, "alignment": 4, "color": list(color), "wrap": False}] +
+        ([dict(TRANSLATED)] if translated else []))
 
 
 def start_panel():
@@ -916,12 +920,12 @@ def start_panel():
                                          "op": "start_the_game"}]}],
         children=[obj("caption", components=[stretch(), {
             "type": "Text", "text": "START", "font_size": 40, "alignment": 4, "color": [1, 1, 1, 1],
-            "wrap": False, "raycast_target": False}])])
+            "wrap": False, "raycast_target": False}, dict(TRANSLATED)])])
     panel = obj("start_panel", components=[stretch()], children=[
         obj("dim", components=[stretch(), {"type": "Image", "color": [0, 0, 0, 0.55]}]),
         label("title", "MISSION", (0.5, 0.5), (0, 170), (900, 80), 56),
         label("level_caption", "LEVEL", (0.5, 0.5), (-70, 60), (200, 60), 40),
-        label("level_number", "1", (0.5, 0.5), (90, 60), (120, 60), 48, (1, 0.85, 0.3, 1)),
+        label("level_number", "1", (0.5, 0.5), (90, 60), (120, 60), 48, (1, 0.85, 0.3, 1), translated=False),
         label("hint", "Drag to aim, raise the scope, hold FIRE", (0.5, 0.5), (0, -10), (900, 40), 24,
               (0.9, 0.9, 0.9, 1)),
         button])
@@ -981,6 +985,8 @@ def level_scene():
     }
     variants = sorted(VARIANTS, key=lambda n: VARIANTS[n]["env_no"])
     objects = [
+        # The text table; kept across scene loads, so a later scene's copy gives way to the first.
+        obj("Language_Changer_Manager", components=[{"type": "Language_Changer_Manager"}]),
         # Walkable surfaces come baked with the layouts that need one; the scene's load bakes none.
         obj("walkable_surface", components=[{"type": "NavBakedScene"}]),
         obj("envirnoments", children=[

@@ -77,6 +77,19 @@ Font::~Font() {
 
 bool Font::has_kerning() const { return FT_HAS_KERNING(face_->face); }
 
+bool Font::has_glyph(char32_t cp) const { return FT_Get_Char_Index(face_->face, cp) != 0; }
+
+namespace {
+
+// Characters that draw nothing in any font (controls, joiners, direction marks, the byte-order
+// mark): no fallback face is looked for and they are never "missing".
+bool draws_nothing(char32_t cp) {
+  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2028 && cp <= 0x202E) ||
+         (cp >= 0x2060 && cp <= 0x206F) || cp == 0xFEFF;
+}
+
+}  // namespace
+
 void Font::set_size(int px) {
   if (px == current_size_) return;
   FT_Set_Pixel_Sizes(face_->face, 0, static_cast<FT_UInt>(px));
@@ -94,10 +107,20 @@ const Glyph& Font::glyph(char32_t cp, int px) {
   px = std::max(1, px);
   uint64_t key = (static_cast<uint64_t>(px) << 32) | static_cast<uint64_t>(cp);
   auto it = glyphs_.find(key);
-  if (it != glyphs_.end()) return it->second;
+  if (it != glyphs_.end()) {
+    if (it->second.missing) library_->missing_.insert(cp);
+    return it->second;
+  }
+  FT_UInt index = FT_Get_Char_Index(face_->face, cp);
+  if (index == 0 && !draws_nothing(cp)) {
+    if (Font* other = library_->fallback_for(cp, *this); other && other != this) {
+      Glyph borrowed = other->glyph(cp, px);  // same atlas: its place there is valid for this font too
+      return glyphs_.emplace(key, borrowed).first->second;
+    }
+  }
   set_size(px);
   Glyph g;
-  FT_UInt index = FT_Get_Char_Index(face_->face, cp);
+  g.missing = index == 0 && !draws_nothing(cp);
   if (FT_Load_Glyph(face_->face, index, FT_LOAD_RENDER) == 0) {
     FT_GlyphSlot s = face_->face->glyph;
     g.advance = static_cast<float>(s->advance.x) / 64.f;
@@ -152,6 +175,105 @@ std::string FontLibrary::find_font_file(std::string_view family) {
   }
   FcPatternDestroy(pat);
   return out;
+}
+
+namespace {
+
+// The file (and face index inside it) of the installed font fontconfig prefers for `family` among
+// those that have `cp`; empty when none has it.
+std::pair<std::string, int> find_font_file_with(std::string_view family, char32_t cp) {
+  std::string name(family);
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
+  if (!pat) return {};
+  FcCharSet* wanted = FcCharSetCreate();
+  FcCharSetAddChar(wanted, static_cast<FcChar32>(cp));
+  FcPatternAddCharSet(pat, FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult res = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &res);
+  std::pair<std::string, int> out;
+  if (match) {
+    FcChar8* file = nullptr;
+    FcCharSet* has = nullptr;
+    int index = 0;
+    // The best match may still lack the character: take it only when it has it.
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+        FcCharSetHasChar(has, static_cast<FcChar32>(cp))) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      out = {reinterpret_cast<char*>(file), index};
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return out;
+}
+
+char hex_digit(unsigned v) { return "0123456789ABCDEF"[v & 0xF]; }
+
+std::string codepoint_name(char32_t cp) {
+  std::string s = "U+";
+  bool started = false;
+  for (int shift = 20; shift >= 0; shift -= 4) {
+    unsigned d = (static_cast<unsigned>(cp) >> shift) & 0xF;
+    if (d || started || shift < 16) {
+      s += hex_digit(d);
+      started = true;
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+Font* FontLibrary::open_file(const std::string& file, int face_index) {
+  std::string key = "file:" + file + "#" + std::to_string(face_index);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  if (!lib_->ft || std::find(failed_.begin(), failed_.end(), key) != failed_.end()) return nullptr;
+  std::unique_ptr<Font> f(new Font());
+  f->face_ = std::make_unique<Font::Face>();
+  f->library_ = this;
+  f->family_ = key;
+  f->file_ = file;
+  if (FT_New_Face(lib_->ft, file.c_str(), face_index, &f->face_->face) != 0 || !f->face_->face ||
+      !FT_IS_SCALABLE(f->face_->face)) {
+    if (f->face_->face) FT_Done_Face(f->face_->face);
+    f->face_->face = nullptr;
+    failed_.push_back(key);
+    log::error("text: fallback font '" + file + "' cannot be read");
+    return nullptr;
+  }
+  Font* raw = f.get();
+  fonts_.emplace(key, std::move(f));
+  return raw;
+}
+
+Font* FontLibrary::fallback_for(char32_t cp, const Font& primary) {
+  if (auto it = fallback_by_cp_.find(cp); it != fallback_by_cp_.end()) {
+    if (!it->second) missing_.insert(cp);
+    return it->second;
+  }
+  Font* found = nullptr;
+  for (Font* f : fallback_faces_)
+    if (f != &primary && f->has_glyph(cp)) {
+      found = f;
+      break;
+    }
+  if (!found) {
+    auto [file, index] = find_font_file_with(primary.family(), cp);
+    if (!file.empty() && file != primary.file()) found = open_file(file, index);
+    if (found && !found->has_glyph(cp)) found = nullptr;
+    if (found && std::find(fallback_faces_.begin(), fallback_faces_.end(), found) == fallback_faces_.end())
+      fallback_faces_.push_back(found);
+  }
+  fallback_by_cp_.emplace(cp, found);
+  if (!found) {
+    missing_.insert(cp);
+    log::warn("text: no installed font has " + codepoint_name(cp) + "; it shows as a box");
+  }
+  return found;
 }
 
 Font* FontLibrary::get(std::string_view name, AssetDb* assets) {

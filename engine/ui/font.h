@@ -3,9 +3,14 @@
 // font file among the assets ("fonts/x.ttf"). Glyphs are rendered on first use at the pixel size
 // asked for and packed into one shared atlas (an RGBA image: white, coverage in alpha) that the
 // interface uploads as a texture.
+//
+// A codepoint the font lacks is drawn from a fallback face: the installed font fontconfig picks
+// for that character (asked once per codepoint, the answer kept). Only when no installed font has
+// it does the font's own "missing" box show; the library notes such codepoints.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +30,7 @@ struct Glyph {
   int left = 0, top = 0;      // bitmap offset from the pen position on the baseline
   float advance = 0;          // pixels to the next pen position
   bool in_atlas = true;       // false when the atlas had no room
+  bool missing = false;       // no installed font has it: the primary font's box is shown
 };
 
 struct FontMetrics {
@@ -70,6 +76,8 @@ class Font {
   // Extra advance between two glyphs (usually negative), pixels.
   float kerning(char32_t left, char32_t right, int pixel_size);
   bool has_kerning() const;
+  // This face itself has a glyph for the codepoint (fallback faces not asked).
+  bool has_glyph(char32_t codepoint) const;
 
  private:
   friend class FontLibrary;
@@ -98,6 +106,14 @@ class FontLibrary {
   // The font file fontconfig picks for a family name; empty when it has none.
   static std::string find_font_file(std::string_view family);
 
+  // The face that draws `codepoint` in place of `primary`, which lacks it: a face already opened
+  // for an earlier fallback, else the installed font fontconfig picks for that character (near
+  // `primary`'s family). Null when no installed font has it. Answers are kept per codepoint.
+  Font* fallback_for(char32_t codepoint, const Font& primary);
+  // Codepoints asked for that no installed font has (drawn as the font's box), since the last clear.
+  const std::set<char32_t>& missing_glyphs() const { return missing_; }
+  void clear_missing_glyphs() { missing_.clear(); }
+
   GlyphAtlas& atlas() { return atlas_; }
   // The atlas ran out of room during this frame's drawing: glyphs are missing.
   bool atlas_overflowed() const { return overflowed_; }
@@ -110,6 +126,10 @@ class FontLibrary {
   std::unique_ptr<Lib> lib_;
   std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts_;
   std::vector<std::string> failed_;
+  Font* open_file(const std::string& file, int face_index);
+  std::vector<Font*> fallback_faces_;                  // in the order they were first needed
+  std::unordered_map<char32_t, Font*> fallback_by_cp_;  // null: no installed font has it
+  std::set<char32_t> missing_;
   GlyphAtlas atlas_;
   bool overflowed_ = false;
 };

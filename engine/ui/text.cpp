@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ui/bidi.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng::ui {
@@ -16,6 +17,7 @@ void Text::describe(TypeBuilder<Text>& t) {
   t.field("alignment", &Text::alignment);
   t.field("wrap", &Text::wrap);
   t.field("line_spacing", &Text::line_spacing);
+  t.field("right_to_left", &Text::right_to_left);
 }
 
 void emit_text_layout(UiSystem& ui, render::DrawList2D& out, const TextLayout& layout, const Affine2& world,
@@ -56,7 +58,7 @@ void Text::emit(DrawContext& dc) {
   uint64_t gen = dc.ui.fonts().atlas().generation();
   if (cache_.layout.atlas_generation != gen || cache_.pixel_size != px || cache_.text != text || cache_.font != font ||
       !(cache_.box == box) || cache_.alignment != alignment || cache_.wrap != wrap ||
-      cache_.line_spacing != line_spacing) {
+      cache_.line_spacing != line_spacing || cache_.right_to_left != right_to_left) {
     cache_.text = text;
     cache_.font = font;
     cache_.pixel_size = px;
@@ -64,7 +66,9 @@ void Text::emit(DrawContext& dc) {
     cache_.alignment = alignment;
     cache_.wrap = wrap;
     cache_.line_spacing = line_spacing;
-    cache_.layout = layout_text(*f, text, px, box, alignment, wrap, line_spacing);
+    cache_.right_to_left = right_to_left;
+    cache_.layout = layout_text(*f, right_to_left ? shape_right_to_left(text) : text, px, box, alignment, wrap,
+                                line_spacing);
     cache_.layout.atlas_generation = gen;
   }
   emit_text_layout(dc.ui, dc.out, cache_.layout, dc.world, drawn_color(), &dc);

@@ -3,6 +3,8 @@
 // among the assets), a size in canvas units, an alignment in its rectangle, a colour, and optional
 // word wrapping at the rectangle's width. Glyphs are rasterised at the size the text really has on
 // screen, so labels stay sharp at every canvas scale. Texts are not raycast targets by default.
+// `right_to_left` texts are written in logical order and shaped for the screen when drawn (see
+// bidi.h): for a label that is always in a right-to-left script, such as a language's own name.
 #include <string>
 
 #include "engine/ui/graphic.h"
@@ -21,6 +23,7 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::UpperLeft;
   bool wrap = true;
   float line_spacing = 1.f;
+  bool right_to_left = false;
 
   // The layout of the last draw (pixels, relative to the pivot, before rotation).
   const TextLayout& last_layout() const { return cache_.layout; }
@@ -36,6 +39,7 @@ class Text : public Graphic {
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float line_spacing = 1;
+    bool right_to_left = false;
     TextLayout layout;
   };
   Cache cache_;

@@ -5,7 +5,9 @@
 //   RectTransform   anchors, pivot, anchored position, size delta -> pixel rectangles
 //   Panel           show / hide groups of objects (the object's active flag)
 //   Image           colour, sprite, horizontal / vertical / radial fills, touch events
-//   Text            FreeType text in a fontconfig family, aligned, wrapped
+//   Text            FreeType text in a fontconfig family, aligned, wrapped; a glyph the family
+//                   lacks comes from whichever installed font fontconfig finds for it
+//   shape_right_to_left   Arabic joining and screen order for right-to-left texts (FriBidi)
 //   Button          click listeners, held state, pressed tint
 //   Slider          0..1 value, change event that never re-enters itself endlessly
 //   ScrollList      dragged viewport with drag-begin event and inertia
@@ -20,6 +22,7 @@
 //   fire.add_component<eng::ui::Image>();
 //   auto* b = fire.add_component<eng::ui::Button>();
 //   b->on_click.add([] { ... });                 // or: if (b->is_held()) shoot();
+#include "engine/ui/bidi.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/debug_overlay.h"

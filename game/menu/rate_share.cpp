@@ -4,6 +4,7 @@
 #include "engine/platform/url_opener.h"
 #include "engine/ui/button.h"
 #include "game/ui/links.h"
+#include "game/menu/Language_Changer_Manager.h"
 #include "game/menu/menu_common.h"
 #include "game/names.h"
 
@@ -27,7 +28,7 @@ void rate_us_check::describe(eng::TypeBuilder<rate_us_check>& t) {
 void rate_us_check::Do_Rate_Us_Things() {
   eng::ui::Text* label = text ? text.get() : object().get_component_in_children<eng::ui::Text>(true);
   bool rate = eng::prefs().get_int(keys::yes_no_rate_us) != 0;
-  if (label) label->text = rate ? "RATE US" : "MORE GAMES";
+  if (label) label->text = translated(rate ? terms::rate_us : terms::more_games);
   if (!rate && icon && more_Games) icon->sprite = more_Games;
   if (auto* b = object().get_component<eng::ui::Button>()) {
     b->on_click.clear();

@@ -8,4 +8,9 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/weapon_store_views.cpp
   ${CMAKE_CURRENT_LIST_DIR}/store_selection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rate_share.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language_document.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Language_Changer_Manager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Langauge_Changer_UI_Text.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language_changer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language_choice.cpp
 )

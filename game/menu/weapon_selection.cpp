@@ -2,6 +2,7 @@
 
 #include "engine/platform/url_opener.h"
 #include "game/ui/links.h"
+#include "game/menu/Language_Changer_Manager.h"
 #include "game/menu/menu_common.h"
 #include "game/names.h"
 #include "game/session/GameManager.h"
@@ -264,7 +265,7 @@ void inventory::fill_bar() {
     next_invent_no = level + 1;
   } else {
     menu::show(upgrade_btn, false);
-    if (upgrade_price_text) upgrade_price_text->text = "UPGRADE";
+    if (upgrade_price_text) upgrade_price_text->text = translated(terms::upgrade);
     next_invent_no = level;
   }
 }

@@ -29,6 +29,7 @@ const std::vector<Parser>& parsers() {
       {"input_script", feed_input_script, {"tests/fuzz/corpus/input_script"}, 3000},
       {"web_image", feed_web_image, {"tests/fuzz/corpus/image"}, 2000},
       {"settings_store", feed_settings_store, {"tests/fuzz/corpus/settings_store"}, 600},
+      {"language_document", feed_language_document, {"tests/fuzz/corpus/language_document", "assets/lang"}, 3000},
   };
   return table;
 }

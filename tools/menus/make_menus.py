@@ -38,7 +38,10 @@ PACKS = {  # tab: (store method, caption, [(items, price), ...])
     2: ("buy_air_strike_pack", "AIR STRIKES", [(1, 60), (3, 150)]),
     3: ("buy_rocket_pack", "ROCKETS", [(2, 40), (5, 90)]),
 }
-LANGUAGES = ["English", "Español", "Français", "Русский", "العربية"]
+# Language n is the document at position n of the text table (assets/lang); each button shows the
+# language's own name, as it stands in every language.
+LANGUAGES = ["English", "Français", "Русский", "中文", "العربية"]
+RIGHT_TO_LEFT = {"العربية"}
 LEVEL_BUTTONS = 40
 LEVELS_PER_PAGE = 10
 LINKS = {
@@ -80,8 +83,27 @@ def image(color, **extra):
     return d
 
 
-def text(s, size=24, color=WHITE, align=4):
-    return {"type": "Text", "text": s, "font_size": size, "alignment": align, "color": color, "wrap": False}
+def text(s, size=24, color=WHITE, align=4, translated=True):
+    """A label; one with a word in it goes through the language texts unless `translated` is off
+    (names shown as they stand, or texts the game writes at run time)."""
+    d = {"type": "Text", "text": s, "font_size": size, "alignment": align, "color": color, "wrap": False}
+    if not translated:
+        d["__as_written"] = True
+    return d
+
+
+TRANSLATED = {"type": "Langauge_Changer_UI_Text"}  # the label's text is its key in the language documents
+
+
+def with_translation(components):
+    out = []
+    for c in components:
+        out.append(c)
+        if c.get("type") == "Text":
+            as_written = c.pop("__as_written", False)
+            if not as_written and any(ch.isalpha() for ch in c["text"]):
+                out.append(dict(TRANSLATED))
+    return out
 
 
 def obj(name, components=None, children=None, active=True, tag=None):
@@ -91,7 +113,7 @@ def obj(name, components=None, children=None, active=True, tag=None):
     if not active:
         o["active"] = False
     if components:
-        o["components"] = components
+        o["components"] = with_translation(components)
     if children:
         o["children"] = children
     return o
@@ -132,6 +154,11 @@ def coins_label(pos=(-40, -40), anchor=(1, 1), pivot=(1, 1)):
         obj("value", [rect((-14, 0), (160, 56), (1, 0.5), pivot=(1, 0.5)), text("0", 28, WHITE, 5),
                       {"type": "show_values", "kind": 0}]),
     ])
+
+
+def text_table():
+    """The language texts' manager: the first scene's one is kept, a later scene's copy gives way."""
+    return obj("Language_Changer_Manager", [{"type": "Language_Changer_Manager"}])
 
 
 def main_camera():
@@ -223,7 +250,7 @@ def start_up_scene():
     canvas = "start_canvas"
     return {"comment": "The start-up scene: first-run values, consent, the main menu loaded in the background "
                        "behind a 5 s loading bar. Made by tools/menus/make_menus.py.",
-            "objects": [main_camera(), obj(canvas, [
+            "objects": [text_table(), main_camera(), obj(canvas, [
                 {"type": "Canvas", "reference_resolution": [1280, 720], "match_width_or_height": 0.5},
                 {"type": "preloadingscene", "loading_panel": f"{canvas}/loading_panel", "dialog": f"{canvas}/dialog",
                  "default_coins": 10, "can_show_direct_rate_us": False},
@@ -261,7 +288,7 @@ def main_menu_scene():
         button("shop", "SHOP", (200, -50), (300, 70), [click("store_open", 1)]),
         button("settings", "SETTINGS", (-200, -140), (300, 70), [click("setting_btn_pressed")]),
         button("language", "LANGUAGE", (200, -140), (300, 70), [click("language_change")]),
-        button("rate", "RATE US", (-390, -260), (230, 60), [], font=20, extra=[
+        button("rate", "", (-390, -260), (230, 60), [], font=20, extra=[
             {"type": "rate_us_check", "text": f"{R}/main_menu_panel/rate/caption"}]),
         button("more_games", "MORE GAMES", (-130, -260), (230, 60), [click("more_game_pressed")], font=20),
         button("share", "SHARE", (130, -260), (230, 60), [click("ShareUsPressed")], font=20),
@@ -274,10 +301,14 @@ def main_menu_scene():
     for i, name in enumerate(LANGUAGES):
         n = i + 1
         path = f"{R}/languages_panel/language_{n}"
-        lang_buttons.append(button(f"language_{n}", name, (0, 170 - i * 85), (420, 70), [
+        caption = text(name, 24, translated=False)
+        if name in RIGHT_TO_LEFT:
+            caption["right_to_left"] = True
+        lang_buttons.append(button(f"language_{n}", None, (0, 170 - i * 85), (420, 70), [
             click("language_button_pressed", n),
             click("language_has_been_changed", {"object": f"{path}/selected"}),
-        ], children=[obj("selected", [rect((180, 0), (24, 24)), image(GOLD)], active=False)]))
+        ], children=[obj("caption", [full(), caption]),
+                     obj("selected", [rect((180, 0), (24, 24)), image(GOLD)], active=False)]))
         markers.append(f"{path}/selected")
     languages = panel("languages_panel", [
         obj("bg", [full(), image(BG)]),
@@ -393,7 +424,7 @@ def main_menu_scene():
                                     "upgrade_price_text": f"{b}/price", "upgrade_btn": f"{b}/upgrade",
                                     "not_enough_coinobj": f"{WS}/not_enough", "bar_image": f"{b}/bar",
                                     "upgrade_prices": UPGRADE_PRICES[n]}], [
-                obj("caption", [rect((-300, 0), (200, 50)), text(caption, 24, WHITE, 3)]),
+                obj("caption", [rect((-295, 0), (210, 50)), text(caption, 24, WHITE, 3)]),
                 obj("bar_bg", [rect((-40, 0), (300, 30)), image([0.2, 0.2, 0.2, 1])]),
                 obj("bar", [rect((-40, 0), (300, 30)), image(GOLD, fill_method=1, fill_amount=0.2)]),
                 obj("price", [rect((190, 0), (120, 50)), text("", 26, GOLD)]),
@@ -463,7 +494,7 @@ def main_menu_scene():
     return {"comment": "The main menu: main panel, languages, settings, level selection (three missions, 40 levels "
                        "on four pages), weapon store with upgrades, consumables shop and prompts. Made by "
                        "tools/menus/make_menus.py.",
-            "objects": [main_camera(), music, canvas]}
+            "objects": [text_table(), main_camera(), music, canvas]}
 
 
 # ---- the level's menu panels (shop, loading, prompts), added to the level scene ----

@@ -1,0 +1,55 @@
+// The main menu's and the level's texts in every packaged language, drawn for real: landscape
+// frames whose texts show no missing-glyph box (the run's summary counts the characters drawn as
+// one).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "engine/platform/prefs_store.h"
+#include "engine/render/image_io.h"
+#include "game/names.h"
+#include "tests/e2e/shell/run_program.h"
+
+namespace e2e {
+namespace {
+
+TEST(LanguageShots, EveryLanguageDrawsTheMenuAndTheLevelWithoutAMissingGlyph) {
+  struct Case {
+    int language;
+    const char* name;
+  };
+  const Case cases[] = {{1, "English"}, {2, "French"}, {3, "Russian"}, {4, "Chinese"}, {5, "Arabic, right to left"}};
+  const std::vector<std::string> where[] = {{"--scene", "main_menu"}, {"--level", "1"}};
+  for (const Case& c : cases) {
+    for (const auto& scene : where) {
+      SCOPED_TRACE(std::string(c.name) + " " + scene[1]);
+      TempDir data;
+      {
+        auto store = eng::PrefsStore::open(std::filesystem::path(data.path()) / "prefs.db");
+        store->set_int(game::keys::language_selected, c.language);
+      }
+      const std::string png = data.path() + "/shot.png";
+      std::vector<std::string> args = {"--headless", "--seed", "1", "--fixed-dt", "0.02", "--frames", "6",
+                                       "--screenshot", png, "--data-dir", data.path()};
+      args.insert(args.end(), scene.begin(), scene.end());
+      auto r = run_program(SNIPER_EXE, args);
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      nlohmann::json summary = nlohmann::json::parse(r.last_line());
+      EXPECT_EQ(summary["missing_glyphs"], 0) << r.err;
+      EXPECT_EQ(r.err.find("language: "), std::string::npos) << "a packaged document was refused: " << r.err;
+      std::ifstream in(png, std::ios::binary);
+      ASSERT_TRUE(in) << "no screenshot written";
+      std::stringstream ss;
+      ss << in.rdbuf();
+      eng::render::Image img = eng::render::decode_image(ss.str(), png);
+      EXPECT_GT(img.width, img.height) << "landscape";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e
