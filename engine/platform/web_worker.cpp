@@ -57,11 +57,13 @@ struct Worker::Transfer {
   CURL* easy = nullptr;
   std::string body;
   std::string status_line;
+  curl_slist* headers = nullptr;
   bool too_large = false;
   char errbuf[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
   }
 
   static size_t on_body(char* p, size_t size, size_t n, void* user) {
@@ -162,6 +164,17 @@ void Worker::start(Job job) {
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.max_bytes));
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_USERAGENT, "sniper-game");
+  if (o.post) {
+    // The body stays owned by the job for the whole transfer; curl reads it from there.
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.options.post_body.c_str());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.post_body.size()));
+    if (!o.content_type.empty()) {
+      std::string h = "Content-Type: " + o.content_type;
+      t->headers = curl_slist_append(t->headers, h.c_str());
+      curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    }
+  }
   std::string no_proxy = no_proxy_list();
   curl_easy_setopt(e, CURLOPT_NOPROXY, no_proxy.c_str());  // curl copies string options
   curl_multi_add_handle(as_multi(multi_), e);

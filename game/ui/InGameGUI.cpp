@@ -87,6 +87,7 @@ void InGameGUI::describe(eng::TypeBuilder<InGameGUI>& t) {
   t.op("Hide_Banner", &G::Hide_Banner);
   t.op("show_ad_without_date_checker", &G::show_ad_without_date_checker);
   t.op("show_ad_with_date_checker", &G::show_ad_with_date_checker);
+  t.op("reward_video_add_coins", &G::reward_video_add_coins);
   t.op("Show_Custom_Interstitial", &G::Show_Custom_Interstitial);
 }
 
@@ -378,10 +379,6 @@ void InGameGUI::calculate_scores() {
 
 // ---- advertising and rate-us steps ----
 void InGameGUI::oprn_rate_check() {}  // ads arrive with the ad layer
-void InGameGUI::Show_Banner() {}  // ads arrive with the ad layer
-void InGameGUI::Hide_Banner() {}  // ads arrive with the ad layer
-void InGameGUI::show_ad_without_date_checker(const std::string&) {}  // ads arrive with the ad layer
-void InGameGUI::show_ad_with_date_checker(const std::string&) {}  // ads arrive with the ad layer
-void InGameGUI::Show_Custom_Interstitial() {}  // ads arrive with the ad layer
+// The ad requests and the rewarded doubling: InGameGUI_ads.cpp.
 
 }  // namespace game
