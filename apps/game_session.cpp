@@ -6,10 +6,12 @@
 #include <iostream>
 #include <memory>
 
+#include "apps/analytics_setup.h"
 #include "apps/engine_setup.h"
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
+#include "game/ads/ad_layer_start.h"
 #ifdef SNIPER_HAS_AUTOPLAY
 #include "apps/autoplay/autoplay.h"
 #endif
@@ -33,7 +35,11 @@ int run_game(const Options& opt) {
   EngineSetup setup(world, headless, opt);
   const bool run_headless = setup.is_headless();
   std::string scene = opt.scene.empty() ? first_scene(world) : opt.scene;
-  if (scene == "assult_scene") prepare_level(opt.level);
+  start_analytics_upload(world);
+  if (scene == "assult_scene") {
+    prepare_level(opt.level);
+    game::ads::start_ad_layer(world);  // until the start-up scene does it
+  }
   try {
     world.load_scene(scene);
   } catch (const eng::LoadError& e) {

@@ -7,6 +7,7 @@ add_executable(sniper
   ${CMAKE_CURRENT_LIST_DIR}/engine_setup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_start.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/analytics_setup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/showcase/showcase_components.cpp)
 target_compile_definitions(sniper PRIVATE SNIPER_ASSET_DIR="${SNIPER_ASSET_DIR}")
 target_link_libraries(sniper PRIVATE sniper_options sniper_cli nlohmann_json::nlohmann_json SDL2::SDL2)

@@ -92,7 +92,9 @@ void Advertisements::Initialize(const AdSettings& s) {
 
 ad_adapter* Advertisements::add_adapter(const AdvertiserSettings& s) {
   ad_adapter* a = nullptr;
-  if (s.adapter.kind == "web") a = object().add_component<web_ad_adapter>();
+  if (make_adapter) a = make_adapter(object(), s);
+  if (a) {
+  } else if (s.adapter.kind == "web") a = object().add_component<web_ad_adapter>();
   else if (s.adapter.kind == "simulated") a = object().add_component<simulated_ad_adapter>();
   else a = object().add_component<null_ad_adapter>();
   a->advertiser = s.advertiser;

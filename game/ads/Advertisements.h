@@ -46,6 +46,10 @@ class Advertisements : public eng::Component {
   // Runs once per process: reads the packaged record, adds the adapters, starts them with the
   // stored consent, builds the per-type lists and starts loading the remote order file.
   void Initialize();
+  // Makes the adapter of one configured network on the host object; replaced by tests that bring
+  // adapters of their own. Unset: by the record's adapter kind.
+  using AdapterFactory = std::function<ad_adapter*(eng::Object& host, const AdvertiserSettings& s)>;
+  static inline AdapterFactory make_adapter;
   // Initialize from a record given in code (tests, tools).
   void Initialize(const AdSettings& settings);
 

@@ -126,7 +126,7 @@ void Get_Data_From_Server::awake() {
   total_inst_ads = std::clamp(total_inst_ads, 1, 64);
   how_many_inst_games_have_to_fetch = std::clamp(how_many_inst_games_have_to_fetch, 1, 64);
   total_native_ads = std::clamp(total_native_ads, 1, 64);
-  servers = PromotionServers::load(world());
+  if (servers_from_record) servers = PromotionServers::load(world());
   my_package_id = eng::device::package_id();
   object().set_tag(std::string(tags::ads_obj));
   reassign_string();

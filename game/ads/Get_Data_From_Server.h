@@ -60,6 +60,7 @@ class Get_Data_From_Server : public eng::Component {
   std::vector<std::shared_ptr<const eng::ui::Sprite>> native_images;
   int dummy_inst_var = 0;
   PromotionServers servers;
+  bool servers_from_record = true;  // false: `servers` was set before creation (tests, tools)
 
   static inline int inst_random_no = 0;
   static inline int inst_counter = 0;

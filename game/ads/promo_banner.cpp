@@ -6,6 +6,7 @@
 #include "game/ads/Get_Data_From_Server.h"
 #include "game/ads/promo_common.h"
 #include "game/names.h"
+#include "game/ads/unscaled_wait.h"
 
 namespace game::ads {
 
@@ -115,7 +116,7 @@ eng::Routine custom_banner_timer::rotation() {
     if (banner_obj) banner_obj->set_active(rand > 0);
     else dev_log("Banner obj not assigned");
     show_entry(entries, rand, icon, game_name);
-    co_await eng::WaitRealSeconds{3.f};
+    co_await wait_unscaled(world(), 3.f);
   }
 }
 
@@ -158,7 +159,7 @@ eng::Routine native_icon_ad::rotation() {
     rand = entries.pick();
     if (icon && game_name) show_entry(entries, rand, icon, game_name);
     else dev_log("Icon or game name " + object().name() + " is not assigned");
-    co_await eng::WaitRealSeconds{3.f};
+    co_await wait_unscaled(world(), 3.f);
   }
 }
 

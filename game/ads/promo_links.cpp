@@ -4,6 +4,7 @@
 #include "game/ads/Ads_Count_Analytics.h"
 #include "game/ads/Get_Data_From_Server.h"
 #include "game/ads/promo_common.h"
+#include "game/ads/unscaled_wait.h"
 
 namespace game::ads {
 
@@ -90,7 +91,7 @@ eng::Routine custom_ad_static::rotation() {
     else dev_log(std::to_string(a) + " index of games name is null");
     if (i < games_links.size()) pkg_id = games_links[i];
     else dev_log(std::to_string(a) + " index of games link is null");
-    co_await eng::WaitRealSeconds{2.f};
+    co_await wait_unscaled(world(), 2.f);
   }
 }
 

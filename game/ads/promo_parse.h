@@ -9,7 +9,8 @@
 namespace game::ads {
 
 // Pieces of a link or ID list: split at "," (and at line breaks when `also_lines`), trimmed of
-// surrounding blanks, empty pieces dropped, at most `max_pieces` kept.
+// surrounding blanks and line breaks (a link that starts with a line break cannot be opened),
+// empty pieces dropped, at most `max_pieces` kept.
 std::vector<std::string> split_list(std::string_view text, bool also_lines, size_t max_pieces = 256);
 
 // The country name of the geo-IP service's JSON answer ({"country": "France", ...}; "country_name"

@@ -1,6 +1,7 @@
 #include "game/ads/simulated_ad_adapter.h"
 
 #include "game/ads/ad_views.h"
+#include "game/ads/unscaled_wait.h"
 
 namespace game::ads {
 
@@ -24,7 +25,7 @@ eng::Routine simulated_ad_adapter::load(bool rewarded) {
   ++loads_;
   float wait = static_cast<float>(settings.latency_s);
   for (;;) {
-    co_await eng::WaitRealSeconds{wait};
+    co_await wait_unscaled(world(), wait);
     if (filled()) break;
     // No fill: ask again later, further apart each time, never in a tight loop.
     wait = std::min(60.f, std::max(1.f, wait * 2.f));
@@ -61,7 +62,7 @@ void simulated_ad_adapter::ShowRewardVideoNamed(RewardResultNamed done) {
 
 eng::Routine simulated_ad_adapter::load_banner(BannerPosition position, BannerType type, BannerResult result,
                                                int generation) {
-  co_await eng::WaitRealSeconds{static_cast<float>(settings.latency_s)};
+  co_await wait_unscaled(world(), static_cast<float>(settings.latency_s));
   if (generation != banner_generation_) co_return;  // hidden meanwhile: the request is void
   bool ok = filled();
   if (ok)

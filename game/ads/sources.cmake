@@ -19,4 +19,5 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/read_date.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reward_video_interface.cpp
   ${CMAKE_CURRENT_LIST_DIR}/analytics_events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ad_layer_start.cpp
 )

@@ -3,6 +3,7 @@
 #include "engine/platform/web_request.h"
 #include "game/ads/ad_server_answer.h"
 #include "game/ads/ad_views.h"
+#include "game/ads/unscaled_wait.h"
 
 namespace game::ads {
 namespace {
@@ -75,7 +76,9 @@ eng::Routine web_ad_adapter::keep_loaded(SupportedAdTypes t) {
   while (!s.ready) {
     auto got = std::make_shared<std::shared_ptr<const eng::ui::Sprite>>();
     auto h = start_routine(fetch(t, got));
-    co_await eng::WaitUntil{[h] { return h.done(); }};
+    // Only trivially destructible captures in an awaited temporary (g++ 12 mishandles others).
+    const eng::RoutineHandle* fetching = &h;
+    co_await eng::WaitUntil{[fetching] { return fetching->done(); }};
     if (*got) {
       s.ready = *got;
       s.backoff_s = 0;
@@ -83,7 +86,7 @@ eng::Routine web_ad_adapter::keep_loaded(SupportedAdTypes t) {
     }
     ++failures_;
     s.backoff_s = s.backoff_s <= 0 ? 5.f : std::min(120.f, s.backoff_s * 2.f);
-    co_await eng::WaitRealSeconds{s.backoff_s};
+    co_await wait_unscaled(world(), s.backoff_s);
   }
   s.loading = false;
 }
@@ -118,7 +121,8 @@ void web_ad_adapter::ShowRewardVideoNamed(RewardResultNamed done) {
 eng::Routine web_ad_adapter::load_banner(BannerPosition position, BannerType type, BannerResult result, int generation) {
   auto got = std::make_shared<std::shared_ptr<const eng::ui::Sprite>>();
   auto h = start_routine(fetch(SupportedAdTypes::Banner, got));
-  co_await eng::WaitUntil{[h] { return h.done(); }};
+  const eng::RoutineHandle* fetching = &h;
+  co_await eng::WaitUntil{[fetching] { return fetching->done(); }};
   if (generation != banner_generation_) co_return;  // hidden meanwhile
   if (*got) ad_banner_view::open(world(), *got, position == BannerPosition::TOP);
   else ++failures_;
