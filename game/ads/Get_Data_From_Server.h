@@ -11,20 +11,9 @@
 #include "engine/core/core.h"
 #include "engine/platform/web_request.h"
 #include "engine/ui/sprite.h"
+#include "game/ads/promo_servers.h"
 
 namespace game::ads {
-
-// Where the promotion files and the geo-IP service live (the packaged record "ads/promotion").
-struct PromotionServers {
-  std::string local_server, global_server;  // base addresses, ending with "/"
-  std::string geo_ip_service;               // ends with "/"; "json/" is asked below it
-  std::string store_page_prefix = "market://details?id=";
-  std::string app_store_prefix = "itms-apps://itunes.apple.com/app/";
-  std::string ad_privacy_page;
-  std::string more_games_page;
-  static PromotionServers load(eng::World& w);  // defaults when the record is missing or bad (logged)
-};
-bool parse_promotion_servers(std::string_view text, PromotionServers& out, std::string& error);
 
 class Get_Data_From_Server : public eng::Component {
   ENGINE_COMPONENT(Get_Data_From_Server)

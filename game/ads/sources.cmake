@@ -11,6 +11,7 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/ScreenWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BannerManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/promo_parse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/promo_servers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Get_Data_From_Server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/promo_common.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Custom_Interstitial.cpp

@@ -28,6 +28,12 @@ const std::vector<Parser>& parsers() {
       {"nav_data", feed_nav_data, {"tests/fuzz/corpus/nav_data"}, 2000},
       {"input_script", feed_input_script, {"tests/fuzz/corpus/input_script"}, 3000},
       {"web_image", feed_web_image, {"tests/fuzz/corpus/image"}, 2000},
+      {"ad_settings", feed_ad_settings, {"tests/fuzz/corpus/ad_settings", "assets/ads"}, 3000},
+      {"ad_order", feed_ad_order, {"tests/fuzz/corpus/ad_order"}, 3000},
+      {"ad_answer", feed_ad_answer, {"tests/fuzz/corpus/ad_answer"}, 3000},
+      {"geo_answer", feed_geo_answer, {"tests/fuzz/corpus/geo_answer"}, 3000},
+      {"promo_lists", feed_promo_lists, {"tests/fuzz/corpus/promo_lists", "tools/promo_server/tree"}, 3000},
+      {"promotion_servers", feed_promotion_servers, {"tests/fuzz/corpus/promotion_servers"}, 3000},
   };
   return table;
 }
