@@ -1,5 +1,6 @@
 #include "apps/game_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
+#include "engine/platform/url_opener.h"
 #include "game/ads/ad_layer_start.h"
 #ifdef SNIPER_HAS_AUTOPLAY
 #include "apps/autoplay/autoplay.h"
@@ -34,6 +36,12 @@ int run_game(const Options& opt) {
 
   EngineSetup setup(world, headless, opt);
   const bool run_headless = setup.is_headless();
+  // Nobody is there to see a browser: a headless run names the pages it would open instead.
+  if (run_headless)
+    eng::set_url_opener([](const std::string& url) {
+      eng::log::info("headless run: not opening " + url);
+      return true;
+    });
   std::string scene = opt.scene.empty() ? first_scene(world) : opt.scene;
   start_analytics_upload(world);
   if (scene == "assult_scene") {
@@ -64,6 +72,7 @@ int run_game(const Options& opt) {
 
   auto start = std::chrono::steady_clock::now();
   long long frames = 0;
+  double longest_frame_ms = 0;
   if (run_headless) {
     float dt = opt.fixed_dt > 0 ? opt.fixed_dt : 1.f / 60.f;
     world.set_fixed_frame_time(dt);
@@ -72,7 +81,10 @@ int run_game(const Options& opt) {
       bot_frame();
       if (world.quit_requested()) break;
       setup.before_frame(last);
+      auto frame_start = std::chrono::steady_clock::now();
       world.step(dt);
+      longest_frame_ms = std::max(
+          longest_frame_ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start).count());
       setup.after_frame(last);
       ++frames;
     }
@@ -88,6 +100,7 @@ int run_game(const Options& opt) {
   summary.scene = world.active_scene();
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
+  summary.longest_frame_ms = longest_frame_ms;
 #ifdef SNIPER_HAS_AUTOPLAY
   if (bot) summary.extra = bot->result();
 #endif

@@ -11,6 +11,7 @@ struct RunSummary {
   std::string scene;
   double game_seconds = 0;
   double wall_seconds = 0;
+  double longest_frame_ms = 0;  // headless: the longest single frame, wall clock
   nlohmann::json extra = nlohmann::json::object();  // autoplay results and the like
 
   std::string to_json_line() const {
@@ -19,6 +20,7 @@ struct RunSummary {
     j["scene"] = scene;
     j["game_seconds"] = game_seconds;
     j["wall_seconds"] = wall_seconds;
+    j["longest_frame_ms"] = longest_frame_ms;
     return j.dump();
   }
 };

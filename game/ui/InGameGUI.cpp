@@ -88,6 +88,7 @@ void InGameGUI::describe(eng::TypeBuilder<InGameGUI>& t) {
   t.op("show_ad_without_date_checker", &G::show_ad_without_date_checker);
   t.op("show_ad_with_date_checker", &G::show_ad_with_date_checker);
   t.op("reward_video_add_coins", &G::reward_video_add_coins);
+  t.op("ok_pressed_doubled", &G::ok_pressed_doubled);
   t.op("Show_Custom_Interstitial", &G::Show_Custom_Interstitial);
 }
 

@@ -116,6 +116,7 @@ class InGameGUI : public eng::Component {
   void Show_Custom_Interstitial();
   // After a rewarded video watched to its end: the level's reward is paid once more (only once).
   void reward_video_add_coins();
+  void ok_pressed_doubled();  // the doubled notice's button
   bool coins_doubled = false;
 
   static void describe(eng::TypeBuilder<InGameGUI>& t);

@@ -24,4 +24,9 @@ void InGameGUI::reward_video_add_coins() {
   set_label(game_end_total_coins, std::to_string(total_coins));
 }
 
+void InGameGUI::ok_pressed_doubled() {
+  set_shown(doubled_panel, false);
+  click_sound_on_main_camera(world());
+}
+
 }  // namespace game

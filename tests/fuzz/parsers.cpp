@@ -32,7 +32,7 @@ const std::vector<Parser>& parsers() {
       {"ad_order", feed_ad_order, {"tests/fuzz/corpus/ad_order"}, 3000},
       {"ad_answer", feed_ad_answer, {"tests/fuzz/corpus/ad_answer"}, 3000},
       {"geo_answer", feed_geo_answer, {"tests/fuzz/corpus/geo_answer"}, 3000},
-      {"promo_lists", feed_promo_lists, {"tests/fuzz/corpus/promo_lists", "tools/promo_server/tree"}, 3000},
+      {"promo_lists", feed_promo_lists, {"tests/fuzz/corpus/promo_lists", "tools/promo_server/tree/com.studio.sniper"}, 3000},
       {"promotion_servers", feed_promotion_servers, {"tests/fuzz/corpus/promotion_servers"}, 3000},
   };
   return table;
