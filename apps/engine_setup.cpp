@@ -1,12 +1,9 @@
 #include "apps/engine_setup.h"
 
-#include <SDL2/SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "apps/window.h"
 #include "engine/anim/anim_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_backend.h"
@@ -14,7 +11,7 @@
 #include "engine/nav/nav_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/input.h"
-#include "engine/platform/sdl_input.h"
+#include "engine/platform/window.h"
 #include "engine/platform/web_system.h"
 #include "engine/render/gles_backend.h"
 #include "engine/render/image_io.h"
@@ -41,8 +38,7 @@ struct EngineSetup::Impl {
   bool headless;
   Options opt;
   int rc = 0;
-  std::unique_ptr<Window> window;
-  std::unique_ptr<eng::SdlInput> sdl_input;
+  std::unique_ptr<eng::Window> window;
   std::unique_ptr<eng::render::OffscreenContext> offscreen;
   bool screenshot_written = false;
 };
@@ -66,7 +62,7 @@ EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
     render.set_viewport(kScreenshotWidth, kScreenshotHeight);
     return;  // null renderer and null audio: the defaults
   }
-  impl_->window = std::make_unique<Window>("Sniper", kScreenshotWidth, kScreenshotHeight);
+  impl_->window = std::make_unique<eng::Window>("Sniper", kScreenshotWidth, kScreenshotHeight);
   if (!impl_->window->ok()) {
     eng::log::error("no window (" + impl_->window->error() + "): running headless");
     impl_->window.reset();
@@ -82,7 +78,6 @@ EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
   int w = 0, h = 0;
   impl_->window->drawable_size(w, h);
   render.set_viewport(w, h);
-  impl_->sdl_input = std::make_unique<eng::SdlInput>(eng::Input::of(world), impl_->window->sdl());
   audio.set_backend(eng::audio::make_device_backend());
 }
 
@@ -132,15 +127,7 @@ long long EngineSetup::run_window_loop(long long frames, const std::function<voi
   long long n = 0;
   auto last = std::chrono::steady_clock::now();
   while (!world.quit_requested() && (frames < 0 || n < frames)) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) world.quit();
-      if (impl_->sdl_input->handle(e) && e.type == SDL_WINDOWEVENT) {
-        int w = 0, h = 0;
-        impl_->window->drawable_size(w, h);
-        render.set_viewport(w, h);
-      }
-    }
+    impl_->window->pump_events(world, [&](int w, int h) { render.set_viewport(w, h); });
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;

@@ -8,15 +8,13 @@
 #include <memory>
 
 #include "apps/analytics_setup.h"
+#include "apps/autoplay/autoplay.h"
 #include "apps/engine_setup.h"
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
 #include "engine/platform/url_opener.h"
 #include "game/ads/ad_layer_start.h"
-#ifdef SNIPER_HAS_AUTOPLAY
-#include "apps/autoplay/autoplay.h"
-#endif
 
 namespace sniper_app {
 namespace {
@@ -56,7 +54,6 @@ int run_game(const Options& opt) {
   }
 
   // The bot plays through the same touches a person would; the run ends with its level.
-#ifdef SNIPER_HAS_AUTOPLAY
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
   if (!opt.autoplay.empty())
     bot = std::make_unique<sniper_autoplay::Autoplay>(world, sniper_autoplay::Autoplay::parse_mode(opt.autoplay),
@@ -66,9 +63,6 @@ int run_game(const Options& opt) {
     if (bot->finished()) world.quit();
     else bot->before_frame();
   };
-#else
-  auto bot_frame = [] {};
-#endif
 
   auto start = std::chrono::steady_clock::now();
   long long frames = 0;
@@ -101,9 +95,7 @@ int run_game(const Options& opt) {
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
   summary.longest_frame_ms = longest_frame_ms;
-#ifdef SNIPER_HAS_AUTOPLAY
   if (bot) summary.extra = bot->result();
-#endif
   std::cout << summary.to_json_line() << std::endl;
   return rc;
 }

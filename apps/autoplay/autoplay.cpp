@@ -15,6 +15,7 @@
 #include "game/player/MouseLook.h"
 #include "game/player/continous_clicked.h"
 #include "game/session/GameManager.h"
+#include "game/names.h"
 
 namespace sniper_autoplay {
 
@@ -109,7 +110,7 @@ struct Autoplay::Impl {
   // ---- reading the end ----
   void check_end() {
     if (!coins_read && view.hud()) {
-      coins_before = eng::prefs().get_int("total_coins");
+      coins_before = eng::prefs().get_int(game::keys::total_coins);
       coins_read = true;
     }
     if (view.mode() == 2 && (view.success_shown() || view.failure_shown())) {
@@ -126,7 +127,7 @@ struct Autoplay::Impl {
     outcome = how;
     phase = Phase::done;
     end_game_seconds = world.time().time;
-    if (coins_read) coins_paid = eng::prefs().get_int("total_coins") - coins_before;
+    if (coins_read) coins_paid = eng::prefs().get_int(game::keys::total_coins) - coins_before;
     fingers.lift(Finger::look);
     fingers.lift(Finger::fire);
     fingers.lift(Finger::hand);
@@ -230,7 +231,7 @@ struct Autoplay::Impl {
     bool want = false;
     if (t && button) {
       CentreHit hit = view.centre_ray();
-      bool on_enemy = hit.root && (hit.root == t->root.get() || (!t->vehicle && hit.root->compare_tag("enemy_soldier")));
+      bool on_enemy = hit.root && (hit.root == t->root.get() || (!t->vehicle && hit.root->compare_tag(game::tags::enemy_soldier)));
       bool patient = world.time().time - target_since > kHeadOnlySeconds;
       want = on_enemy && (hit.head || t->vehicle || !t->head || patient);
     }

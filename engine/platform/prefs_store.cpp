@@ -12,8 +12,8 @@
 #include <optional>
 #include <system_error>
 
-#include "engine/platform/prefs_log.h"
-#include "engine/platform/prefs_sqlite.h"
+#include "engine/platform/internal/prefs_log.h"
+#include "engine/platform/internal/prefs_sqlite.h"
 
 namespace eng {
 

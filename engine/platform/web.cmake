@@ -17,8 +17,9 @@ sniper_module(engine_web
     ${engine_web_dir}/web_request.cpp
     ${engine_web_dir}/web_system.cpp
     ${engine_web_dir}/web_worker.cpp
-  DEPS engine_core CURL::libcurl PkgConfig::STB Threads::Threads nlohmann_json::nlohmann_json)
+  DEPS engine_core
+  PRIVATE_DEPS CURL::libcurl PkgConfig::STB Threads::Threads nlohmann_json::nlohmann_json)
 target_compile_definitions(engine_web PRIVATE SNIPER_PACKAGE_ID="${SNIPER_PACKAGE_ID}")
 if(ANDROID)
-  target_link_libraries(engine_web PUBLIC SDL2::SDL2)  # SDL_OpenURL
+  target_link_libraries(engine_web PRIVATE SDL2::SDL2)  # SDL_OpenURL
 endif()

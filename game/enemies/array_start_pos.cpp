@@ -1,6 +1,6 @@
 #include "game/enemies/array_start_pos.h"
+#include "game/names.h"
 
-#include "game/enemies/enemy_common.h"
 
 namespace game {
 
@@ -22,7 +22,7 @@ void array_start_pos::describe(eng::TypeBuilder<array_start_pos>& t) {
 
 void array_start_pos::awake() {
   if (!player_start_pos) return;
-  if (eng::Object* p = enemy_common::player(world())) p->set_position(player_start_pos->position());
+  if (eng::Object* p = world().find_with_tag(tags::player)) p->set_position(player_start_pos->position());
 }
 
 }  // namespace game

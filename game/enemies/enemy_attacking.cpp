@@ -1,10 +1,11 @@
 #include "game/enemies/enemy_attacking.h"
 
 #include "game/enemies/enemy_bullet_mover.h"
-#include "game/enemies/enemy_common.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/session/game_data.h"
 #include "game/session/golden_effect_controller.h"
+#include "game/enemies/soldier_steps.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -82,13 +83,14 @@ bool soldier_attack::paused() const {
   return golden_effect_controller::is_golden_bullet || (stops_at_level_end() && game_data::is_game_end);
 }
 
-void soldier_attack::look_up_attack_lists(const char* tag) {
+void soldier_attack::look_up_attack_lists(std::string_view tag) {
   if (eng::Object* reg = world().find_with_tag(tag)) attacking_pos_class = reg->get_component<dest_positions>();
 }
 
 void soldier_attack::take_player_and_camera() {
-  player_transform = enemy_common::player(world());
-  cam_transform = enemy_common::main_camera(world());
+  player_transform = world().find_with_tag(tags::player);
+  cam_transform = world().find_with_tag(tags::main_camera);
+  if (!cam_transform) cam_transform = player_transform;  // a rig without a tagged camera
 }
 
 void soldier_attack::await(const std::string& state) {
@@ -102,8 +104,8 @@ void soldier_attack::update() {
   if (is_running) {
     if (target_transform) {
       eng::Vec3 goal = target_transform->position();
-      enemy_common::step_toward(object(), goal, speed * eng::Time::delta_time());
-      enemy_common::face_flat(object(), goal);
+      step_toward(object(), goal, speed * eng::Time::delta_time());
+      face_flat(object(), goal);
       if (++counter % kArrivalCheckInterval == 0 && eng::distance(object().position(), goal) <= kArrivalDistance)
         start_attack();
     } else {
@@ -134,7 +136,7 @@ void soldier_attack::start_phase_frame() {
   }
   if (wait) {
     wait = false;
-    if (player_transform) enemy_common::face_flat(object(), player_transform->position());
+    if (player_transform) face_flat(object(), player_transform->position());
     if (!golden_effect_controller::is_golden_bullet) fire_one_shot();
   }
   invoke("true_bool", kTrueBoolDelay);
@@ -165,7 +167,7 @@ void soldier_attack::fire_bullet_at(const eng::Vec3& aim, bool set_playback_spee
     stop_routine(flash_);
     flash_ = start_routine(flash_muzzle());
   }
-  enemy_common::play_cue(world(), "play_fire_sound");
+  world().send_to_tagged(tags::interactive_sound, cues::fire);
   if (++bullet_count % kAimedShotInterval == 0 && mover && player_transform)
     mover->target = player_transform->position();
 }
@@ -192,7 +194,7 @@ void soldier_attack::start_attack() {
     a->set_bool("shoot", true);
   }
   await(states[0]);
-  if (player_transform) enemy_common::face_flat(object(), player_transform->position());
+  if (player_transform) face_flat(object(), player_transform->position());
 }
 
 void soldier_attack::check_end_state() {
@@ -260,24 +262,24 @@ void soldier_attack::make_hit_false() {
 
 // ---- enemy_attacking_1 ----
 
-void enemy_attacking_1::awake() { look_up_attack_lists(dest_positions::kTag); }
+void enemy_attacking_1::awake() { look_up_attack_lists(tags::dest_pos); }
 
 void enemy_attacking_1::start() {
-  if (!attacking_pos_class) look_up_attack_lists(dest_positions::kTag);
+  if (!attacking_pos_class) look_up_attack_lists(tags::dest_pos);
   request_for_next_attacking_pos();
   take_player_and_camera();
 }
 
 // ---- enemy_attacking_active_sol ----
 
-void enemy_attacking_active_sol::awake() { look_up_attack_lists(dest_positions::kActiveTag); }
+void enemy_attacking_active_sol::awake() { look_up_attack_lists(tags::dest_pos_active); }
 
 void enemy_attacking_active_sol::on_enable() {
   if (object().parent()) object().set_parent(nullptr);
 }
 
 void enemy_attacking_active_sol::start() {
-  if (!attacking_pos_class) look_up_attack_lists(dest_positions::kActiveTag);
+  if (!attacking_pos_class) look_up_attack_lists(tags::dest_pos_active);
   request_for_next_attacking_pos();
   take_player_and_camera();
 }
@@ -285,7 +287,7 @@ void enemy_attacking_active_sol::start() {
 void enemy_attacking_active_sol::start_phase_frame() {
   wait_for_anim_start = false;
   if (current_state_name != states[0]) return;
-  if (player_transform) enemy_common::face_flat(object(), player_transform->position());
+  if (player_transform) face_flat(object(), player_transform->position());
   if (golden_effect_controller::is_golden_bullet) return;
   eng::Vec3 aim = cam_transform ? cam_transform->position() : object().position();
   aim.x += static_cast<float>(eng::Random::range(-2, 2));

@@ -4,8 +4,11 @@
 
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
-#include "game/enemies/enemy_common.h"
+#include "game/player/player_damage_controller.h"
 #include "game/session/GameManager.h"
+#include "game/enemies/soldier_steps.h"
+#include "game/player/main_camera.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -42,12 +45,14 @@ void enemy_bullet_mover::define_damage() {
 
 void enemy_bullet_mover::start() {
   started_at_ = eng::Time::time_precise();
-  player = enemy_common::player(world());
+  player = world().find_with_tag(tags::player);
   if (!is_rocket) define_damage();
   face(object(), target);
   if (on_boat && player) {
-    if (eng::Component* health = player->find_component("player_damage_controller")) {
-      std::vector<eng::Object*> aims = enemy_common::object_list_field(world(), *health, "pos_to_shoot_heli");
+    if (auto* health = player->get_component<player_damage_controller>()) {
+      std::vector<eng::Object*> aims;
+      for (const auto& a : health->pos_to_shoot_heli)
+        if (a) aims.push_back(a.get());
       if (!aims.empty()) target = aims[static_cast<size_t>(eng::Random::range(0, static_cast<int>(aims.size())))]->position();
     }
   }
@@ -64,18 +69,18 @@ void enemy_bullet_mover::update() {
       world().destroy(object());
       return;
     }
-    enemy_common::step_toward(object(), target, kSpeed * eng::Time::delta_time());
+    step_toward(object(), target, kSpeed * eng::Time::delta_time());
     face(object(), target);
   }
   if (eng::Time::time_precise() - started_at_ >= kLifetime) world().destroy(object());
 }
 
 void enemy_bullet_mover::on_trigger_enter(eng::Object& other) {
-  if (!other.compare_tag("Player") || object().destroying()) return;
+  if (!other.compare_tag(tags::player) || object().destroying()) return;
   if (on_boat) damage = kBoatBulletDamage;
   if (is_rocket) {
     other.send_message("make_damage", eng::arg(kRocketDamage));
-    enemy_common::shake_main_camera(world());
+    shake_main_camera(world());
     object().send_message("show_explosion");
     object().send_message("Active");
     return;
@@ -103,22 +108,22 @@ void enemy_rocket_mover::update() {
   if (is_none(target) || object().destroying()) return;
   if (object().position() == target) {
     if (is_rocket) {
-      enemy_common::shake_main_camera(world());
-      eng::Object* p = enemy_common::player(world());
-      if (landing_hit_roll() && p && p->find_component("player_damage_controller"))
+      shake_main_camera(world());
+      eng::Object* p = world().find_with_tag(tags::player);
+      if (landing_hit_roll() && p && p->find_component(types::player_damage_controller))
         p->send_message("make_damage", eng::arg(kLandingDamage));
     }
     world().destroy(object());
     return;
   }
-  enemy_common::step_toward(object(), target, kSpeed * eng::Time::delta_time());
+  step_toward(object(), target, kSpeed * eng::Time::delta_time());
 }
 
 void enemy_rocket_mover::on_trigger_enter(eng::Object& other) {
   if (object().destroying()) return;
-  if (other.compare_tag("Player")) {
+  if (other.compare_tag(tags::player)) {
     other.send_message("make_damage", eng::arg(damage));
-  } else if (is_rocket && other.compare_tag("base")) {
+  } else if (is_rocket && other.compare_tag(tags::base)) {
     object().send_message("show_explosion");
     object().send_message("Active");
   }

@@ -5,18 +5,15 @@
 #include "engine/physics/ragdoll.h"
 #include "engine/physics/rigid_body.h"
 #include "game/enemies/enemy_attacking.h"
-#include "game/enemies/enemy_common.h"
 #include "game/enemies/enemy_movement2.h"
 #include "game/session/GameManager.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
 ENGINE_REGISTER(enemy_damage)
 ENGINE_REGISTER(enemy_damage_manager)
-ENGINE_REGISTER(enemy_properties)
-ENGINE_REGISTER(test_enemy_script)
-ENGINE_REGISTER(enemy_effect_controller)
 
 void enemy_damage::describe(eng::TypeBuilder<enemy_damage>& t) {
   t.field("health_value", &enemy_damage::health_value);
@@ -63,7 +60,7 @@ void enemy_damage::place_effect(const std::shared_ptr<const eng::Template>& effe
 
 void enemy_damage::damage_is(float damage_done) {
   if (is_dead) return;
-  enemy_common::play_cue(world(), "play_enemy_hit_sound");
+  world().send_to_tagged(tags::interactive_sound, cues::enemy_hit);
   health_value -= static_cast<int>(damage_done);
   place_effect(blood_prefab, kBloodSeconds);
   if (health_value <= 0) {
@@ -80,12 +77,12 @@ void enemy_damage::death_sequence() {
   if (auto* attack = active_behaviour<enemy_attacking_1>(object())) attack->set_enabled(false);
   eng::Animator* a = soldier_animator();
   if (a) a->set_bool("died", true);
-  object().set_tag(kDeadTag);
+  object().set_tag(tags::dead_soldier);
   GameManager::soldier_killed += 1;
-  if (eng::Object* hud = world().find_with_tag(InGameGUI::kTag))
+  if (eng::Object* hud = world().find_with_tag(tags::ingamegui))
     if (auto* gui = hud->get_component<InGameGUI>()) gui->update_soldier_killed();
-  enemy_common::play_cue(world(), "enemy_die_play");
-  enemy_common::play_cue(world(), "play_you_spotted");
+  world().send_to_tagged(tags::interactive_sound, cues::enemy_die);
+  world().send_to_tagged(tags::interactive_sound, cues::you_spotted);
   if (a) a->set_enabled(false);
   if (auto* ragdoll = object().get_component<eng::Ragdoll>()) ragdoll->go_limp();
   set_bodies_kinematic(false);
@@ -98,8 +95,8 @@ void enemy_damage::die_with_air_strike() {
 }
 
 void enemy_damage::start_shooting() {
-  if (eng::Component* nav = object().find_component("enemy_movement1")) {
-    enemy_common::call_op(*nav, "start_firing");
+  if (eng::Component* nav = object().find_component(types::enemy_movement1)) {
+    nav->call("start_firing");
     if (eng::Animator* a = soldier_animator()) a->set_bool("scared_run", true);
   }
   if (auto* walk = active_behaviour<enemy_movement2>(object())) walk->start_action();
@@ -124,59 +121,6 @@ void enemy_damage_manager::describe(eng::TypeBuilder<enemy_damage_manager>& t) {
 void enemy_damage_manager::damage_is(float damage_amount) {
   total_health -= damage_amount;
   if (total_health <= 0) world().destroy(object());
-}
-
-// ---- enemy_properties, test_enemy_script ----
-
-void enemy_properties::describe(eng::TypeBuilder<enemy_properties>& t) {
-  t.field("my_id", &enemy_properties::my_id);
-  t.op("my_spawn_id", &enemy_properties::my_spawn_id);
-}
-
-void test_enemy_script::describe(eng::TypeBuilder<test_enemy_script>& t) { t.op("damage", &test_enemy_script::damage); }
-
-void test_enemy_script::damage(int) { eng::log::print("I got damage"); }
-
-// ---- enemy_effect_controller ----
-
-void enemy_effect_controller::describe(eng::TypeBuilder<enemy_effect_controller>& t) {
-  t.field("fade_in_object", &enemy_effect_controller::fade_in_object);
-  t.op("start_the_effect", &enemy_effect_controller::start_the_effect);
-}
-
-void enemy_effect_controller::start() {
-  player_obj = enemy_common::player(world());
-  if (player_obj) touch_script = player_obj->find_component("MouseLook");
-  if (fade_in_object) fade_inout_script = fade_in_object->find_component("curve_fadeout_image");
-}
-
-float enemy_effect_controller::fade_progress() const {
-  // Without a fade there is nothing to wait for.
-  if (!fade_inout_script) return 1.f;
-  const eng::FieldInfo* f = fade_inout_script->type().find_field("incrementStep");
-  if (!f) return 1.f;
-  try {
-    return std::stof(f->text(*fade_inout_script));
-  } catch (const std::exception&) {
-    return 1.f;
-  }
-}
-
-void enemy_effect_controller::start_the_effect(eng::Object* anim_received) {
-  if (!anim_received) return;
-  enemy_ = anim_received;
-  enemy_anim = anim_received->get_component_in_children<eng::ClipAnimation>(true);
-  if (fade_in_object) fade_in_object->set_active(true);
-  if (player_obj) player_obj->look_at(enemy_anim ? enemy_anim->object().position() : anim_received->position());
-  if (touch_script) touch_script->set_enabled(false);
-  eng::Time::set_time_scale(kCloseUpTimeScale);
-  start_routine(wait_for_fade());
-}
-
-eng::Routine enemy_effect_controller::wait_for_fade() {
-  co_await eng::WaitWhile{[this] { return fade_progress() < 1.f; }};
-  if (enemy_) enemy_->root().send_message("start_killing_player", eng::MessageOptions::DontRequireReceiver);
-  if (player_obj) player_obj->send_message("hide_gun", eng::MessageOptions::DontRequireReceiver);
 }
 
 }  // namespace game

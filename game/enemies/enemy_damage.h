@@ -2,8 +2,7 @@
 // Health, hits and death of an animator-driven soldier (on its root, tagged "enemy_soldier" while
 // alive), and the soldier's receiver of the level-wide alarm and golden-bullet freeze, which it
 // routes to whichever movement or attack behaviour the soldier has. Also here: a plain health
-// pool for props (`enemy_damage_manager`), a spawn-number holder (`enemy_properties`), a test
-// receiver and the slow-motion close-up effect.
+// pool for props (`enemy_damage_manager`).
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -15,8 +14,6 @@ namespace game {
 class enemy_damage : public eng::Component {
   ENGINE_COMPONENT(enemy_damage)
  public:
-  static constexpr const char* kAliveTag = "enemy_soldier";
-  static constexpr const char* kDeadTag = "dead_soldier";
   // Health per level number in the campaign (level 5: 100).
   static constexpr int kHealthPerLevel = 20;
   // Harm that kills outright (air strikes, barrels, buildings).
@@ -56,46 +53,6 @@ class enemy_damage_manager : public eng::Component {
   float total_health = 100;
   void damage_is(float damage_amount);
   static void describe(eng::TypeBuilder<enemy_damage_manager>& t);
-};
-
-class enemy_properties : public eng::Component {
-  ENGINE_COMPONENT(enemy_properties)
- public:
-  int my_id = 0;
-  void my_spawn_id(int id) { my_id = id; }
-  static void describe(eng::TypeBuilder<enemy_properties>& t);
-};
-
-class test_enemy_script : public eng::Component {
-  ENGINE_COMPONENT(test_enemy_script)
- public:
-  void damage(int damage_amount);
-  static void describe(eng::TypeBuilder<test_enemy_script>& t);
-};
-
-// A close-up: the view turns to an enemy, time slows to a fifth and, once the full-screen fade has
-// played, the enemy is told "start_killing_player" and the player hides the gun. The fade image
-// carries `curve_fadeout_image` whose `incrementStep` runs from 0 to 1.
-class enemy_effect_controller : public eng::Component {
-  ENGINE_COMPONENT(enemy_effect_controller)
- public:
-  static constexpr float kCloseUpTimeScale = 0.2f;
-
-  eng::Ref<eng::Object> fade_in_object;
-  eng::Ref<eng::Object> player_obj;
-  eng::Ref<eng::Component> touch_script;       // the player's MouseLook
-  eng::Ref<eng::Component> fade_inout_script;  // curve_fadeout_image on the fade
-  eng::Ref<eng::ClipAnimation> enemy_anim;
-
-  void start() override;
-  // `anim_received`: the enemy's object that carries its clip animation.
-  void start_the_effect(eng::Object* anim_received);
-  static void describe(eng::TypeBuilder<enemy_effect_controller>& t);
-
- private:
-  float fade_progress() const;
-  eng::Routine wait_for_fade();
-  eng::Ref<eng::Object> enemy_;
 };
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #include "game/enemies/enemy_movement2.h"
 
 #include "game/enemies/enemy_attacking.h"
-#include "game/enemies/enemy_common.h"
 #include "game/session/golden_effect_controller.h"
+#include "game/enemies/soldier_steps.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ std::string soldier_patrol::current_state() const {
 }
 
 void soldier_patrol::look_up_registries() {
-  if (eng::Object* reg = world().find_with_tag(position_distributor::kTag)) {
+  if (eng::Object* reg = world().find_with_tag(tags::dest_wand)) {
     wandering_class_trans = reg->get_component<array_class_of_trans>();
     normal_pos_distributor = reg->get_component<position_distributor>();
   }
@@ -85,8 +86,8 @@ void soldier_patrol::update() {
       is_normal_moving = false;
     } else {
       eng::Vec3 goal = target_transform->position();
-      enemy_common::step_toward(object(), goal, speed * eng::Time::delta_time());
-      enemy_common::face_flat(object(), goal);
+      step_toward(object(), goal, speed * eng::Time::delta_time());
+      face_flat(object(), goal);
       if (++counter % kArrivalCheckInterval == 0 && eng::distance(object().position(), goal) <= kArrivalDistance) {
         is_normal_moving = false;
         play_idle_anim();

@@ -2,8 +2,8 @@
 
 #include "game/audio/interactive_sound_player.h"
 #include "game/enemies/enemy_bullet_mover.h"
-#include "game/enemies/enemy_common.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -28,11 +28,11 @@ void enemy_weapon_controller::pick_mode(int draw) {
 }
 
 void enemy_weapon_controller::start() {
-  player = enemy_common::player(world());
+  player = world().find_with_tag(tags::player);
   player_pos = player;
-  if (eng::Object* cues = world().find_with_tag(interactive_sound_player::kTag))
+  if (eng::Object* cues = world().find_with_tag(tags::interactive_sound))
     sound_player = cues->get_component<interactive_sound_player>();
-  if (eng::Object* hud = world().find_with_tag(InGameGUI::kTag)) gui_script = hud->get_component<InGameGUI>();
+  if (eng::Object* hud = world().find_with_tag(tags::ingamegui)) gui_script = hud->get_component<InGameGUI>();
   if (has_rocket) {
     simple_fire_rate = fire_rate;
     rocket_fire_rate = kRocketFireRate;
@@ -42,7 +42,7 @@ void enemy_weapon_controller::start() {
 
 void enemy_weapon_controller::update() {
   if (InGameGUI::Mode != InGameGUI::kModePlaying) return;
-  if (!player) player = enemy_common::player(world());
+  if (!player) player = world().find_with_tag(tags::player);
   if (!player) return;
   object().look_at(player->position());
   if (can_fire) {

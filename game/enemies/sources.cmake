@@ -1,5 +1,4 @@
 list(APPEND game_sources
-  ${CMAKE_CURRENT_LIST_DIR}/enemy_common.cpp
   ${CMAKE_CURRENT_LIST_DIR}/class_of_trans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/position_reservations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/position_distributor.cpp
@@ -7,6 +6,8 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/enemy_attacking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_movement2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_damage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/enemy_properties.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/enemy_effect_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_bullet_mover.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_weapon_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/array_start_pos.cpp

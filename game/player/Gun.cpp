@@ -5,11 +5,11 @@
 #include "engine/render/render_system.h"
 #include "game/audio/interactive_sound_player.h"
 #include "game/player/FPSController.h"
-#include "game/player/player_links.h"
 #include "game/player/rotate.h"
 #include "game/session/GameManager.h"
 #include "game/session/game_data.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -107,9 +107,9 @@ void Gun::send_to_gui(const char* op, const eng::Value& arg) {
 }
 
 void Gun::show_buttons(bool shown) {
-  player_links::show(zoom_btn, shown);
-  player_links::show(shoot_btn, shown);
-  player_links::show(switch_btn, shown);
+  eng::set_active(zoom_btn, shown);
+  eng::set_active(shoot_btn, shown);
+  eng::set_active(switch_btn, shown);
 }
 
 float Gun::view_angle() const { return NormalCamera ? NormalCamera->field_of_view : fovTemp; }
@@ -123,14 +123,14 @@ void Gun::set_view_angle(float degrees) {
 void Gun::awake() {
   positionTemp = object().local_position();
   rotationTemp = object().local_rotation();
-  in_game_gui = world().find_with_tag(InGameGUI::kTag);
+  in_game_gui = world().find_with_tag(tags::ingamegui);
 }
 
 void Gun::start() {
   reset_level_state_once();
   if (eng::ClipAnimation* a = clips()) a->animate_off_screen = true;
   FPSmotor = object().root().get_component_in_children<FPSController>(true);
-  player_links::show(zoom_panel, false);
+  eng::set_active(zoom_panel, false);
   audio_ = object().get_component<eng::AudioSource>();
   if (NormalCamera) fovTemp = NormalCamera->field_of_view;
 
@@ -145,7 +145,7 @@ void Gun::start() {
     Clip = 0;
     clip_size_bullets = 1;
     AmmoIn = 1;
-    AmmoPack = eng::prefs().get_int("rocket_count");
+    AmmoPack = eng::prefs().get_int(keys::rocket_count);
     send_to_gui("update_rocket_value", eng::arg(AmmoPack));
   }
 
@@ -166,20 +166,20 @@ void Gun::start() {
 
   gun_damage = 40.f * static_cast<float>(data->get_ist_damage());
   sound_player = nullptr;
-  if (eng::Object* s = world().find_with_tag(interactive_sound_player::kTag))
+  if (eng::Object* s = world().find_with_tag(tags::interactive_sound))
     sound_player = s->get_component<interactive_sound_player>();
 }
 
 void Gun::on_enable() {
   show_buttons(true);
   if (is_rocket_launcher) {
-    AmmoPack = eng::prefs().get_int("rocket_count");
+    AmmoPack = eng::prefs().get_int(keys::rocket_count);
     send_to_gui("update_rocket_value", eng::arg(AmmoPack));
   }
 }
 
 void Gun::on_disable() {
-  if (!is_rocket_launcher) player_links::show(muzzle, false);
+  if (!is_rocket_launcher) eng::set_active(muzzle, false);
 }
 
 // ---- commands ----
@@ -199,7 +199,7 @@ void Gun::SetActive(bool active) {
   Active = active;
   object().set_active(active);
   Zooming = false;
-  player_links::show(zoom_panel, false);
+  eng::set_active(zoom_panel, false);
   IndexZoom = 0;
   if (NormalCamera) NormalCamera->field_of_view = fovTemp;
   // Out of the scope the weapon view is back, whichever gun comes next (the launcher never hides it).
@@ -210,7 +210,7 @@ void Gun::fov_radial_slider_value(float value) { value_radial_slider = value; }
 
 void Gun::update_rocket() {
   if (!is_rocket_launcher) return;
-  AmmoPack = eng::prefs().get_int("rocket_count");
+  AmmoPack = eng::prefs().get_int(keys::rocket_count);
   send_to_gui("update_rocket_value", eng::arg(AmmoPack));
 }
 
@@ -220,7 +220,7 @@ void Gun::bullet_fired() {
 }
 
 void Gun::alarm_enemies() {
-  for (eng::Object* s : world().find_all_with_tag("enemy_soldier"))
+  for (eng::Object* s : world().find_all_with_tag(tags::enemy_soldier))
     s->send_message("start_shooting", eng::MessageOptions::DontRequireReceiver);
 }
 
@@ -230,13 +230,13 @@ void Gun::Zoom() {
   if (Zooming) {
     if (a) a->set_bool("zooming", true);
     zoom_pressed = true;
-    if (!is_machine_gun && !is_machine_gun_else) player_links::show(non_zoom_panel, false);
+    if (!is_machine_gun && !is_machine_gun_else) eng::set_active(non_zoom_panel, false);
   } else {
     once = zoom_pressed = zoom_temp_bool = false;
     if (a) a->set_bool("zooming", false);
-    player_links::show(switch_btn, true);
-    player_links::show(zoom_panel, false);
-    player_links::show(non_zoom_panel, true);
+    eng::set_active(switch_btn, true);
+    eng::set_active(zoom_panel, false);
+    eng::set_active(non_zoom_panel, true);
   }
 }
 

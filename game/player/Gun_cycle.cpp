@@ -4,8 +4,8 @@
 #include "engine/platform/prefs_store.h"
 #include "game/player/FPSController.h"
 #include "game/player/Gun.h"
-#include "game/player/player_links.h"
 #include "game/player/rotate.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -26,12 +26,12 @@ void Gun::update() {
   eng::ClipAnimation* a = clips();
   if (a) {
     if (a->normalized_time(BoltPose) > kCycleDone) {
-      player_links::show(switch_btn, true);
-      player_links::show(zoom_btn, true);
-      player_links::show(shoot_btn, true);
+      eng::set_active(switch_btn, true);
+      eng::set_active(zoom_btn, true);
+      eng::set_active(shoot_btn, true);
     }
     if (is_rocket_launcher && a->normalized_time(ReloadPose) >= kRocketShown && AmmoPack > 0)
-      player_links::show(rocket, true);
+      eng::set_active(rocket, true);
   }
   watch_scope_raise();
   if (!a || !Active) return;
@@ -48,7 +48,7 @@ void Gun::colour_crosshair() {
   Aim aim = centre_ray();
   if (!aim.hit || !crosshair || !aim.object) return;
   eng::Object& g = *aim.object;
-  bool enemy = player_links::root_tagged(g, "enemy_soldier") || g.compare_tag("Enemy");
+  bool enemy = eng::root_tagged(g, tags::enemy_soldier) || g.compare_tag(tags::enemy);
   crosshair->color = enemy ? kOnTarget : kOffTarget;
 }
 
@@ -62,7 +62,7 @@ void Gun::watch_scope_raise() {
     raised = s.is_name("state1") && s.normalized_time >= 1.f;
   }
   if (!raised) return;
-  if (eng::prefs().get_int("tut") == 2) player_links::send_to_tagged(world(), "tutorial", "zoom_move_tut");
+  if (eng::prefs().get_int(keys::tut) == 2) world().send_to_tagged(tags::tutorial, "zoom_move_tut");
   once = true;
   zoom_temp_bool = true;
   zoom_pressed = false;
@@ -160,21 +160,21 @@ void Gun::drive_view() {
       set_view_angle(fov + (ZoomFOVLists[i] - fov) / 10.f);
       float t = value_radial_slider * 0.01f;
       if (t >= kFadeThreshold && !called) {
-        player_links::send_to_tagged(world(), "fade", "fade_in");
+        world().send_to_tagged(tags::fade, "fade_in");
         called = true;
       } else if (t <= kFadeThreshold && called) {
-        player_links::send_to_tagged(world(), "fade", "fade_in");
+        world().send_to_tagged(tags::fade, "fade_in");
         object().send_message_upwards("zoom_pressed");
-        player_links::send_to_tagged(world(), "Player", "now_move");
+        world().send_to_tagged(tags::player, "now_move");
         called = false;
       }
       set_view_angle(kFullZoomOut - t * zoom_threshold);
       if (is_machine_gun || is_machine_gun_else) {
-        player_links::show(non_zoom_panel, false);
-        player_links::show(zoom_panel, true);
+        eng::set_active(non_zoom_panel, false);
+        eng::set_active(zoom_panel, true);
       } else if (HideGunWhileZooming) {
         // A rifle hides its weapon view while scoped: the scope overlay is what the player sees.
-        player_links::show(zoom_panel, true);
+        eng::set_active(zoom_panel, true);
       }
     }
   }

@@ -7,9 +7,9 @@
 #include "game/player/FPSController.h"
 #include "game/player/Gun.h"
 #include "game/player/player_bullet_mover.h"
-#include "game/player/player_links.h"
 #include "game/player/rotate.h"
 #include "game/session/GameManager.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -44,7 +44,7 @@ void Gun::Shoot() {
   if (FPSmotor) FPSmotor->Stun(KickPower);
   play_sound(SoundGunFire);
   if (is_rocket_launcher) {
-    player_links::show(rocket, false);
+    eng::set_active(rocket, false);
     send_to_gui("rocket_used");
   }
   if (SemiAuto) {
@@ -57,7 +57,7 @@ void Gun::Shoot() {
   if (!aim.hit) {
     fire_tracer();
   } else {
-    if (eng::prefs().get_int("tut") == 4) player_links::send_to_tagged(world(), "tutorial", "complete_tut");
+    if (eng::prefs().get_int(keys::tut) == 4) world().send_to_tagged(tags::tutorial, "complete_tut");
     if (!flag_alarmed) {
       flag_alarmed = true;
       alarm_enemies();
@@ -103,12 +103,12 @@ void Gun::fire_tracer() {
 
 bool Gun::decisive_kill() const {
   // The last soldier standing gets the golden shot.
-  return world().find_all_with_tag("enemy_soldier").size() == 1;
+  return world().find_all_with_tag(tags::enemy_soldier).size() == 1;
 }
 
 bool Gun::classify_hit(eng::Ref<eng::Object>& g, const eng::Vec3& p, float& damage) {
   bool miss = false;
-  if (g->compare_tag("head")) {
+  if (g->compare_tag(tags::head)) {
     if (head_shot_obj) {
       g->set_tag(eng::kUntagged);  // the same head never counts twice
       head_shot_count += 1;
@@ -122,23 +122,23 @@ bool Gun::classify_hit(eng::Ref<eng::Object>& g, const eng::Vec3& p, float& dama
     damage = kHeadShotBonus;
   }
 
-  bool soldier = g->compare_tag("enemy_soldier") || player_links::root_tagged(*g, "enemy_soldier");
-  if (g->compare_tag("blocker")) {
+  bool soldier = g->compare_tag(tags::enemy_soldier) || eng::root_tagged(*g, tags::enemy_soldier);
+  if (g->compare_tag(tags::blocker)) {
     miss = true;
   } else if (soldier && decisive_kill() && (is_rocket_launcher || golden_bullet_obj)) {
     if (is_rocket_launcher) {
-      if (eng::Component* d = player_links::component_down(g->root(), "enemy_damage"))
-        player_links::call_op(*d, "damage_is", eng::arg(kLauncherKill));
+      if (eng::Component* d = g->root().find_component_in_children(types::enemy_damage))
+        d->call("damage_is", eng::arg(kLauncherKill));
     } else {
       launch_golden_bullet(*g, p);
       return false;
     }
-  } else if (g->compare_tag("Enemy") || soldier) {
+  } else if (g->compare_tag(tags::enemy) || soldier) {
     // Without a golden bullet template the decisive kill is an ordinary hit.
     damage += gun_damage;
     g = &g->root();
     cons_bullet_miss = 0;
-  } else if (g->compare_tag("horse")) {
+  } else if (g->compare_tag(tags::horse)) {
     g->send_message("damage_is", eng::arg(kHorseDamage));
     cons_bullet_miss = 0;
   } else {
@@ -151,7 +151,7 @@ bool Gun::classify_hit(eng::Ref<eng::Object>& g, const eng::Vec3& p, float& dama
 void Gun::launch_golden_bullet(eng::Object& target, const eng::Vec3& p) {
   eng::Object& root = target.root();
   if (eng::Animator* a = eng::Animator::find_in(root, true)) a->speed = 0;
-  eng::Vec3 at = player_links::position_or(golden_bullet_pos, object().position());
+  eng::Vec3 at = eng::position_or(golden_bullet_pos, object().position());
   eng::Object& golden = world().instantiate(*golden_bullet_obj, at, eng::kIdentity);
   golden.send_message("set_final_target", eng::arg(p));
   golden.send_message("set_final_gb", eng::arg(&target));
@@ -160,7 +160,7 @@ void Gun::launch_golden_bullet(eng::Object& target, const eng::Vec3& p) {
 
 void Gun::launch_bullet(const eng::Ref<eng::Object>& g, const eng::Vec3& p, float damage) {
   if (!player_bullet) return;
-  eng::Vec3 from = player_links::position_or(MissileOuter, object().position());
+  eng::Vec3 from = eng::position_or(MissileOuter, object().position());
   eng::Object& b = world().instantiate(*player_bullet, from, eng::kIdentity);
   auto* mover = b.get_component<player_bullet_mover>();
   if (!mover) return;
@@ -182,7 +182,7 @@ void Gun::miss_penalty() {
   cons_bullet_miss = 0;
   if (SemiAuto || !InfinityAmmo || is_machine_gun) return;
   float amount = GameManager::level_no >= kLatePenaltyLevel ? kMissPenaltyLate : kMissPenaltyEarly;
-  player_links::send_to_tagged(world(), "Player", "make_damage", eng::arg(amount));
+  world().send_to_tagged(tags::player, "make_damage", eng::arg(amount));
 }
 
 void Gun::spin_barrel(float towards, float rate) {
@@ -201,9 +201,9 @@ void Gun::eject_case() {
 }
 
 eng::Routine Gun::muzzle_flash() {
-  player_links::show(muzzle, true);
+  eng::set_active(muzzle, true);
   co_await eng::WaitSeconds{0.05f};
-  player_links::show(muzzle, false);
+  eng::set_active(muzzle, false);
   if (crosshair)
     if (auto* pulse = crosshair->object().get_component<eng::ClipAnimation>()) {
       pulse->set_enabled(false);

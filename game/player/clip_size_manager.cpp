@@ -1,6 +1,5 @@
 #include "game/player/clip_size_manager.h"
 
-#include "game/player/player_links.h"
 #include "game/session/game_data.h"
 
 namespace game {
@@ -26,7 +25,7 @@ void clip_size_manager::set_bullet_active(int numbers) {
     fired_bullet_anim->set_active(false);
     fired_bullet_anim->set_active(true);
   }
-  for (size_t i = 1; i < bullets.size(); ++i) player_links::show(bullets[i], numbers >= static_cast<int>(i));
+  for (size_t i = 1; i < bullets.size(); ++i) eng::set_active(bullets[i], numbers >= static_cast<int>(i));
 }
 
 }  // namespace game

@@ -1,5 +1,5 @@
 list(APPEND game_sources
-  ${CMAKE_CURRENT_LIST_DIR}/player_links.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_camera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FPSController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rotate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Gun.cpp

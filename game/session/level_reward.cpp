@@ -2,6 +2,7 @@
 
 #include "engine/core/random.h"
 #include "engine/platform/prefs_store.h"
+#include "game/names.h"
 #include "game/session/GameManager.h"
 #include "game/session/HUDFPS.h"
 
@@ -15,34 +16,54 @@ constexpr int kCoinsPerHeadShot = 5;
 // Beating level 9 for the first time pays three extra air strikes.
 constexpr int kAirStrikeBonusLevel = 9;
 constexpr int kAirStrikeBonus = 3;
+// The music setting a lost level leaves behind.
+constexpr float kMusicVolumeAfterLoss = 0.2f;
 }  // namespace
 
-level_reward compute_level_reward(bool won, int head_shots) {
-  eng::PrefsStore& p = eng::prefs();
+level_reward reward_for(const level_outcome& o) {
   level_reward r;
-  r.head_shots = head_shots;
-  r.per_soldier = eng::Random::range(3, 6);
-  int coins = GameManager::humvee_destroyed * kCoinsPerHumvee + r.per_soldier * GameManager::soldier_killed +
-              GameManager::heli_destroyed * kCoinsPerHeli + GameManager::tank_destroyed * kCoinsPerHeavy;
-
-  // A level ended before the first frame-rate sample keeps the stored figure rather than a NaN.
-  float fps = 0;
-  if (HUDFPS::average(fps)) p.set_float("level_end_total_fps", fps);
-
-  if (!won) {
-    p.set_float("music_volume", 0.2f);
-    return r;
-  }
-  int unlocked = p.get_int("levels_unlocked");
-  if (GameManager::level_no >= unlocked) {
+  r.head_shots = o.head_shots;
+  r.per_soldier = o.per_soldier;
+  r.levels_unlocked_after = o.levels_unlocked;
+  if (!o.won) return r;
+  int coins = o.humvees * kCoinsPerHumvee + o.per_soldier * o.soldiers + o.helis * kCoinsPerHeli +
+              o.tanks * kCoinsPerHeavy;
+  if (o.level_no >= o.levels_unlocked) {
     r.first_win = true;
     coins *= 2;
-    if (unlocked == kAirStrikeBonusLevel) p.set_int("air_strike_count", p.get_int("air_strike_count") + kAirStrikeBonus);
-    p.set_int("levels_unlocked", unlocked + 1);
+    if (o.levels_unlocked == kAirStrikeBonusLevel) r.air_strike_bonus = kAirStrikeBonus;
+    r.levels_unlocked_after = o.levels_unlocked + 1;
   }
-  coins += head_shots * kCoinsPerHeadShot;  // after the doubling: head shots are never doubled
-  p.set_int("total_coins", p.get_int("total_coins") + coins);
-  r.coins = coins;
+  r.coins = coins + o.head_shots * kCoinsPerHeadShot;  // head shots are never doubled
+  return r;
+}
+
+level_reward pay_level_reward(bool won, int head_shots) {
+  eng::PrefsStore& p = eng::prefs();
+  level_outcome o;
+  o.won = won;
+  o.level_no = GameManager::level_no;
+  o.levels_unlocked = p.get_int(keys::levels_unlocked);
+  o.soldiers = GameManager::soldier_killed;
+  o.humvees = GameManager::humvee_destroyed;
+  o.helis = GameManager::heli_destroyed;
+  o.tanks = GameManager::tank_destroyed;
+  o.head_shots = head_shots;
+  o.per_soldier = eng::Random::range(3, 6);
+  const level_reward r = reward_for(o);
+
+  p.write_group([&] {
+    // A level ended before the first frame-rate sample keeps the stored figure rather than a NaN.
+    float fps = 0;
+    if (HUDFPS::average(fps)) p.set_float(keys::level_end_total_fps, fps);
+    if (!won) {
+      p.set_float(keys::music_volume_old, kMusicVolumeAfterLoss);
+      return;
+    }
+    if (r.air_strike_bonus) p.set_int(keys::air_strike_count, p.get_int(keys::air_strike_count) + r.air_strike_bonus);
+    if (r.first_win) p.set_int(keys::levels_unlocked, r.levels_unlocked_after);
+    p.set_int(keys::total_coins, p.get_int(keys::total_coins) + r.coins);
+  });
   return r;
 }
 

@@ -1,12 +1,15 @@
-// The display's advertising requests and the rewarded doubling of the level's coins.
+// The display's requests to the ad layer, the rewarded doubling of the level's coins and the
+// level-win rate prompt's entry point.
+#include "game/ui/InGameGUI.h"
+
 #include "engine/platform/prefs_store.h"
 #include "game/ads/Advertisements.h"
 #include "game/ads/ad_requests.h"
 #include "game/names.h"
-#include "game/ui/InGameGUI.h"
 
 namespace game {
 
+void InGameGUI::oprn_rate_check() {}
 void InGameGUI::Show_Banner() { ads::show_banner(world()); }
 void InGameGUI::Hide_Banner() { ads::hide_banner(world()); }
 void InGameGUI::show_ad_without_date_checker(const std::string& network) { ads::show_interstitial(world(), network); }

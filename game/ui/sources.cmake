@@ -3,5 +3,8 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_ads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/show_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_exit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/hud_peers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_hud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_end.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_consumables.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_ads.cpp
 )
