@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the sample promotion tree served by promo_server (apps/promo_server).
+"""Writes the sample promotion tree served by promo_server (tools/promo_server).
 
     tools/promo_server/make_promo_tree.py [OUT_DIR]      (default: tools/promo_server/tree)
 

@@ -11,7 +11,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
-#include "apps/promo_server/promo_tree_server.h"
+#include "tools/promo_server/promo_tree_server.h"
 #include "tests/e2e/shell/run_program.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "apps/promo_server/promo_tree_server.h"
+#include "tools/promo_server/promo_tree_server.h"
 
 #include <chrono>
 #include <fstream>

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <string>
 
-#include "apps/promo_server/promo_tree_server.h"
+#include "tools/promo_server/promo_tree_server.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
