@@ -9,6 +9,7 @@
 
 #include "apps/analytics_setup.h"
 #include "apps/autoplay/autoplay.h"
+#include "apps/autoplay/menu_play.h"
 #include "apps/engine_setup.h"
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
@@ -40,11 +41,11 @@ int run_game(const Options& opt) {
       eng::log::info("headless run: not opening " + url);
       return true;
     });
-  std::string scene = opt.scene.empty() ? first_scene(world) : opt.scene;
+  std::string scene = opt.scene.empty() ? first_scene(world, opt.level) : opt.scene;
   start_analytics_upload(world);
   if (scene == "assult_scene") {
     prepare_level(opt.level);
-    game::ads::start_ad_layer(world);  // until the start-up scene does it
+    game::ads::start_ad_layer(world);  // what the start-up scene does, for a level opened directly
   }
   try {
     world.load_scene(scene);
@@ -55,10 +56,18 @@ int run_game(const Options& opt) {
 
   // The bot plays through the same touches a person would; the run ends with its level.
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
-  if (!opt.autoplay.empty())
+  std::unique_ptr<sniper_autoplay::Campaign> campaign;
+  if (!opt.autoplay.empty() && opt.campaign > 0)
+    campaign = std::make_unique<sniper_autoplay::Campaign>(world, opt.campaign);
+  else if (!opt.autoplay.empty())
     bot = std::make_unique<sniper_autoplay::Autoplay>(world, sniper_autoplay::Autoplay::parse_mode(opt.autoplay),
                                                       opt.level);
   auto bot_frame = [&] {
+    if (campaign) {
+      if (campaign->finished()) world.quit();
+      else campaign->before_frame();
+      return;
+    }
     if (!bot) return;
     if (bot->finished()) world.quit();
     else bot->before_frame();
@@ -96,6 +105,7 @@ int run_game(const Options& opt) {
   summary.wall_seconds = wall;
   summary.longest_frame_ms = longest_frame_ms;
   if (bot) summary.extra = bot->result();
+  if (campaign) summary.extra = campaign->result();
   std::cout << summary.to_json_line() << std::endl;
   return rc;
 }

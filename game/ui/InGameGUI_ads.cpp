@@ -9,7 +9,6 @@
 
 namespace game {
 
-void InGameGUI::oprn_rate_check() {}
 void InGameGUI::Show_Banner() { ads::show_banner(world()); }
 void InGameGUI::Hide_Banner() { ads::hide_banner(world()); }
 void InGameGUI::show_ad_without_date_checker(const std::string& network) { ads::show_interstitial(world(), network); }
@@ -25,11 +24,6 @@ void InGameGUI::reward_video_add_coins() {
   total_coins = 2 * total_coins;
   set_label(double_coins_text, std::to_string(total_coins));
   set_label(game_end_total_coins, std::to_string(total_coins));
-}
-
-void InGameGUI::ok_pressed_doubled() {
-  set_shown(doubled_panel, false);
-  click_sound_on_main_camera(world());
 }
 
 }  // namespace game
