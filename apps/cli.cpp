@@ -29,10 +29,8 @@ bool parse_float(const std::string& s, float& out) {
 
 std::string usage() {
   return "usage: sniper [--headless] [--data-dir DIR] [--seed N] [--fixed-dt SECONDS] [--frames N]\n"
-         "              [--scene NAME] [--dump-prefs] [--dump-analytics] [--screenshot FILE.png]
-"
-         "              [--autoplay [idle]] [--level N] [--campaign N] [--assets DIR]
-";
+         "              [--scene NAME] [--dump-prefs] [--dump-analytics] [--screenshot FILE.png]\n"
+         "              [--autoplay [idle]] [--level N] [--campaign N] [--assets DIR]\n";
 }
 
 ParseResult parse_cli(const std::vector<std::string>& args) {

@@ -23,6 +23,9 @@ bool AdSteps::tap(eng::Object* o) {
   if (!rt || !rt->laid_out()) return false;
   eng::ui::Rect r = rt->screen_rect();
   if (r.empty()) return false;
+  // Only what a finger would reach: not a control under another screen's panel.
+  eng::ui::Graphic* top = eng::ui::UiSystem::of(world_).raycast(r.center());
+  if (!top || !(&top->object() == o || top->object().is_child_of(*o))) return false;
   if (!fingers_.can_change(Finger::hand)) return true;
   if (!fingers_.is_down(Finger::hand)) {
     fingers_.press(Finger::hand, r.center());

@@ -2,8 +2,7 @@
 
 #include "engine/core/core.h"
 #include "game/ads/Ads_Count_Analytics.h"
-#include "game/ads/Advertisements.h"
-#include "game/ads/BannerManager.h"
+#include "game/ads/ad_requests.h"
 #include "game/ads/Get_Data_From_Server.h"
 #include "game/ads/read_date.h"
 
@@ -16,8 +15,7 @@ void start_ad_layer(eng::World& w) {
     o.add_component<Get_Data_From_Server>();  // tags the object and keeps it across scenes
     o.add_component<Ads_Count_Analytics>();
   }
-  Advertisements::Instance().Initialize();
-  BannerManager::Instance();
+  start_mediation(w);
 }
 
 }  // namespace game::ads

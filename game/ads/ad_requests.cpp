@@ -25,6 +25,11 @@ constexpr NamedNetwork kNamed[] = {
 };
 }  // namespace
 
+void start_mediation(eng::World&) {
+  Advertisements::Instance().Initialize();
+  BannerManager::Instance();
+}
+
 void set_ignore_country(bool ignore) { g_ignore_country = ignore; }
 bool ignore_country() { return g_ignore_country; }
 

@@ -108,6 +108,9 @@ ad_banner_view& ad_banner_view::open(eng::World& w, std::shared_ptr<const eng::u
   rt->set_size({728, 90});
   auto* img = slot.add_component<eng::ui::Image>();
   img->sprite = std::move(picture);
+  // Touches go through to the screen's own buttons: the menus were laid out before banners, and a
+  // banner must never make a screen unusable.
+  img->raycast_target = false;
   return *root.add_component<ad_banner_view>();
 }
 

@@ -15,6 +15,7 @@ void read_date::describe(eng::TypeBuilder<read_date>& t) {
   t.field("expected_year", &read_date::expected_year);
   t.op("Check_For_Release", &read_date::Check_For_Release);
   t.op("compare_to_release", &read_date::compare_to_release);
+  t.op("set_release_year_and_check", &read_date::set_release_year_and_check);
 }
 
 void read_date::Check_For_Release() {
@@ -36,6 +37,11 @@ void read_date::Check_For_Release() {
   month = d.month;
   date = d.day;
   compare_to_release();
+}
+
+void read_date::set_release_year_and_check(int year) {
+  expected_year = year;
+  Check_For_Release();
 }
 
 void read_date::compare_to_release() {

@@ -23,6 +23,8 @@ class read_date : public eng::Component {
   void awake() override { Check_For_Release(); }
   void Check_For_Release();
   void compare_to_release();
+  // Development builds: a release year in the past, so date-checked interstitials show at once.
+  void set_release_year_and_check(int year);
   static void describe(eng::TypeBuilder<read_date>& t);
 };
 
