@@ -34,7 +34,16 @@ bool AdSteps::tap(eng::Object* o) {
   return true;
 }
 
+void AdSteps::closing(eng::Object& ad, int& counter) {
+  closing_ = eng::Ref<eng::Object>(&ad);
+  closing_counter_ = &counter;
+}
+
 bool AdSteps::clear_overlays() {
+  if (closing_counter_ && (!closing_ || !closing_->active_in_hierarchy())) {
+    ++*closing_counter_;
+    closing_counter_ = nullptr;
+  }
   if (pressing_) {  // a tap is a press and, the next frame, a lift
     if (fingers_.can_change(Finger::hand)) {
       fingers_.lift(Finger::hand);
@@ -45,15 +54,12 @@ bool AdSteps::clear_overlays() {
   if (eng::Object* full = world_.find(game::ads::ad_fullscreen_view::kName)) {
     auto* view = full->get_component<game::ads::ad_fullscreen_view>();
     if (view && view->is_video() && view->remaining() > 0) return true;  // watch it to the end
-    if (tap(full->find("ad_close"))) {
-      if (view && view->is_video()) ++videos_watched_;
-      else ++interstitials_closed_;
-    }
+    if (tap(full->find("ad_close"))) closing(*full, view && view->is_video() ? videos_watched_ : interstitials_closed_);
     return true;
   }
   auto* promo_view = world_.find_object_of_type<game::ads::Custom_Interstitial>();
   if (eng::Object* promo = promo_view && promo_view->inst_bg ? &promo_view->inst_bg->object() : nullptr; shown(promo)) {
-    if (tap(promo->find("close_button"))) ++promo_closed_;
+    if (tap(promo->find("close_button"))) closing(*promo, promo_closed_);
     return true;
   }
   return false;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/autoplay/fingers.h"
+#include "engine/core/handle.h"
 
 namespace eng {
 class World;
@@ -30,6 +31,8 @@ class AdSteps {
 
  private:
   bool tap(eng::Object* o);
+  // An ad is counted once it has gone after a tap on its close button.
+  void closing(eng::Object& ad, int& counter);
   eng::World& world_;
   Fingers& fingers_;
   double started_ = -1;
@@ -37,6 +40,8 @@ class AdSteps {
   int interstitials_closed_ = 0, videos_watched_ = 0, promo_closed_ = 0;
   bool double_pressed_ = false, banner_seen_ = false, promo_banner_seen_ = false;
   int quiet_frames_ = 0;
+  eng::Ref<eng::Object> closing_;
+  int* closing_counter_ = nullptr;
   int coins_before_video_ = -1, coins_after_video_ = -1;
 };
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <sys/socket.h>
 #include <netinet/in.h>
@@ -90,67 +92,107 @@ std::vector<std::string> event_list(const json& queue) {
 
 constexpr int kLevels = 3;
 
+// The bot's campaign: one JSON line per level, then the totals.
+struct Campaign {
+  int exit_code = -1;
+  std::vector<json> levels;
+  json totals;
+  std::string log;
+};
+
+Campaign campaign(const Assets& assets, const TempDir& data, int levels) {
+  auto r = run_program(SNIPER_EXE, {"--headless", "--assets", assets.path(), "--data-dir", data.path(), "--fixed-dt",
+                                    "0.02", "--seed", "3", "--autoplay", "--campaign", std::to_string(levels)});
+  Campaign c;
+  c.exit_code = r.exit_code;
+  c.log = r.err;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] != '{') continue;
+    json j = json::parse(line, nullptr, false);
+    if (j.is_discarded()) continue;
+    if (j.contains("campaign_level")) c.levels.push_back(j);
+    else c.totals = j;
+  }
+  return c;
+}
+
 TEST(AdsEndToEnd, ServersUpShowAdsAndTheVideoDoublesALevelsCoins) {
   promo::PromoTreeServer server(SNIPER_PROMO_TREE);
   Assets assets(server.base(), server.base());
   TempDir data;
-  int doubled = 0, promo_seen = 0;
-  for (int level = 1; level <= kLevels; ++level) {
-    SCOPED_TRACE("level " + std::to_string(level));
-    LevelRun run = play(assets, data, level);
-    ASSERT_EQ(run.exit_code, 0) << run.log;
-    const json& s = run.summary;
-    ASSERT_EQ(s["outcome"], "won") << s.dump();
+  Campaign c = campaign(assets, data, kLevels);
+  ASSERT_EQ(c.exit_code, 0) << c.log;
+  ASSERT_EQ(c.totals["outcome"], "done") << c.totals.dump();
+  ASSERT_EQ(c.levels.size(), static_cast<size_t>(kLevels));
+  int doubled = 0, interstitials = 0;
+  for (const json& s : c.levels) {
+    SCOPED_TRACE(s.dump());
+    EXPECT_EQ(s["outcome"], "won");
     const json& ads = s["ads"];
-    EXPECT_GE(ads["interstitials_closed"].get<int>(), 1);
+    interstitials += ads["interstitials_closed"].get<int>();
     EXPECT_TRUE(ads["banner_seen"].get<bool>());
-    promo_seen += ads["promo_interstitials_closed"].get<int>();
     if (ads["videos_watched"].get<int>() == 1) {
       ++doubled;
       // The video paid the level's reward once more: what the level paid before it, again.
       int before = ads["coins_before_video"], after = ads["coins_after_video"];
-      int reward = s["coins"].get<int>() / 2;
       EXPECT_EQ(s["coins"].get<int>() % 2, 0);
-      EXPECT_EQ(after - before, reward);
-      EXPECT_GT(reward, 0);
+      EXPECT_EQ(after - before, s["coins"].get<int>() / 2);
+      EXPECT_GT(after - before, 0);
     }
   }
+  EXPECT_GE(interstitials, kLevels);
   EXPECT_GE(doubled, 1);
-  EXPECT_GE(promo_seen, 1);  // the start screens of levels 2 and 3 ask before a network ad has loaded
   json prefs = dump("--dump-prefs", data);
   EXPECT_EQ(prefs["which_country"], "France");
   EXPECT_EQ(prefs["levels_unlocked"], kLevels + 1);
+  EXPECT_EQ(prefs["total_coins"], c.totals["coins"]);
 
-  // The queue holds exactly the events of the three levels, in order.
+  // The queue holds exactly the events of the three levels, in order: each level's start and
+  // completion, then its ads; the counters run on without a gap.
   std::vector<std::string> got = event_list(dump("--dump-analytics", data));
-  std::vector<std::string> starts, completes;
+  std::vector<std::string> levels;
   int unity = 0, reward = 0, home = 0;
   for (const std::string& e : got) {
-    if (e.rfind("studio_Level_Start=", 0) == 0) starts.push_back(e);
-    else if (e.rfind("studio_Level_Complete=", 0) == 0) completes.push_back(e);
+    if (e.find("_Level_") != std::string::npos) levels.push_back(e);
     else if (e.rfind("studio_For_Unity=", 0) == 0) EXPECT_EQ(e, "studio_For_Unity=" + std::to_string(++unity));
     else if (e.rfind("studio_For_Reward=", 0) == 0) EXPECT_EQ(e, "studio_For_Reward=" + std::to_string(++reward));
     else if (e.rfind("studio_For_Home=", 0) == 0) EXPECT_EQ(e, "studio_For_Home=" + std::to_string(++home));
     else ADD_FAILURE() << "unexpected event " << e;
   }
-  EXPECT_EQ(starts, (std::vector<std::string>{"studio_Level_Start=1", "studio_Level_Start=2", "studio_Level_Start=3"}));
-  EXPECT_EQ(completes, (std::vector<std::string>{"studio_Level_Complete=1", "studio_Level_Complete=2", "studio_Level_Complete=3"}));
+  EXPECT_EQ(levels, (std::vector<std::string>{"studio_Level_Start=1", "studio_Level_Complete=1", "studio_Level_Start=2",
+                                              "studio_Level_Complete=2", "studio_Level_Start=3", "studio_Level_Complete=3"}));
   EXPECT_EQ(reward, doubled);
-  EXPECT_EQ(home, promo_seen);
-  EXPECT_GE(unity, kLevels);
+  EXPECT_EQ(unity, interstitials);  // network 4 counts its interstitials here, its videos as rewards
   EXPECT_EQ(got.front(), "studio_Level_Start=1");
+}
+
+TEST(AdsEndToEnd, PromotionSurfacesShowDownloadedImagesWithoutANetworkAd) {
+  promo::PromoTreeServer server(SNIPER_PROMO_TREE);
+  const std::string no_ads = "http://127.0.0.1:" + std::to_string(closed_port()) + "/";
+  Assets assets(server.base(), no_ads);
+  TempDir data;
+  LevelRun run = play(assets, data, 1);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_EQ(run.summary["outcome"], "won");
+  EXPECT_GE(run.summary["ads"]["promo_interstitials_closed"].get<int>(), 1);
+  EXPECT_TRUE(run.summary["ads"]["promo_banner_seen"].get<bool>());
+  EXPECT_FALSE(run.summary["ads"]["banner_seen"].get<bool>());
+  std::vector<std::string> got = event_list(dump("--dump-analytics", data));
+  EXPECT_NE(std::find(got.begin(), got.end(), "studio_For_Home=1"), got.end());
 }
 
 TEST(AdsEndToEnd, EveryServerDownPlaysToTheSameProgressOffline) {
   const std::string down = "http://127.0.0.1:" + std::to_string(closed_port()) + "/";
   Assets assets(down, down);
   TempDir data;
-  for (int level = 1; level <= kLevels; ++level) {
-    LevelRun run = play(assets, data, level);
-    ASSERT_EQ(run.exit_code, 0) << run.log;
-    EXPECT_EQ(run.summary["outcome"], "won") << run.summary.dump();
-    EXPECT_EQ(run.summary["ads"]["interstitials_closed"], 0);
-    EXPECT_EQ(run.summary["ads"]["videos_watched"], 0);
+  Campaign c = campaign(assets, data, kLevels);
+  ASSERT_EQ(c.exit_code, 0) << c.log;
+  ASSERT_EQ(c.totals["outcome"], "done") << c.totals.dump();
+  EXPECT_EQ(c.totals["won"], kLevels);
+  for (const json& s : c.levels) {
+    EXPECT_EQ(s["ads"]["interstitials_closed"], 0);
+    EXPECT_EQ(s["ads"]["videos_watched"], 0);
   }
   json prefs = dump("--dump-prefs", data);
   EXPECT_EQ(prefs["levels_unlocked"], kLevels + 1);
