@@ -131,10 +131,9 @@ std::shared_ptr<eng::WebRequest> Get_Data_From_Server::request(const std::string
 }
 
 eng::Routine Get_Data_From_Server::country_lookup() {
-  if (servers.geo_ip_service.empty()) {
-    eng::prefs().set_string(keys::which_country, "Pakistan");  // no lookup possible: as a failed one
-    co_return;
-  }
+  // No service configured (the packaged default): no lookup is made, so none fails either, and
+  // the stored country is left as it is.
+  if (servers.geo_ip_service.empty()) co_return;
   auto req = request(servers.geo_ip_service + "json/", false);
   co_await req;
   done_request();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +63,32 @@ TEST(AnalyticsQueue, TornOrDamagedLinesAreSkipped) {
   auto all = q.read_all(&damaged);
   EXPECT_EQ(names(all), (std::vector<std::string>{"first=1"}));
   EXPECT_EQ(damaged, 2u);
+}
+
+TEST(AnalyticsQueue, AKilledWriterLosesAtMostTheEventItWasWriting) {
+  auto f = fresh_file("killed.jsonl");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    eng::AnalyticsQueue q(f, 64u << 20);
+    for (long long i = 0;; ++i) {
+      q.append(event("e", i));
+      if (i == 200) (void)::write(ready[1], "x", 1);
+    }
+  }
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);  // at least 200 events are in
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  size_t damaged = 0;
+  auto all = eng::AnalyticsQueue(f).read_all(&damaged);
+  EXPECT_EQ(damaged, 0u);  // a torn last write has no line break and is not read as a line at all
+  ASSERT_GT(all.size(), 200u);
+  for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i].params[0].second, static_cast<long long>(i));
 }
 
 TEST(AnalyticsQueue, StaysWithinItsBoundByDroppingTheOldest) {

@@ -134,6 +134,15 @@ TEST_F(PromoDownloadTest, CountryAnswers) {
   }
 }
 
+TEST_F(PromoDownloadTest, NoCountryServiceConfiguredLeavesTheStoredCountry) {
+  serve_tree(server);
+  eng::prefs().set_string("which_country", "Germany");
+  auto* d = make_downloader("");
+  ASSERT_TRUE(settled(d));
+  EXPECT_EQ(eng::prefs().get_string("which_country"), "Germany");
+  EXPECT_EQ(server.hits("/geo/json/"), 0);
+}
+
 TEST_F(PromoDownloadTest, ImageThatIsNotOneLeavesItsSlotEmpty) {
   serve_tree(server);
   for (int n = 1; n <= 8; ++n) server.set("/inst/" + std::to_string(n) + ".jpg", "<html>not an image</html>", "image/jpeg");
