@@ -79,6 +79,7 @@ Outcome feed_nav_geometry(std::string_view bytes);
 Outcome feed_nav_data(std::string_view bytes);
 Outcome feed_input_script(std::string_view bytes);
 Outcome feed_web_image(std::string_view bytes);
+Outcome feed_settings_store(std::string_view bytes);
 Outcome feed_ad_settings(std::string_view bytes);
 Outcome feed_ad_order(std::string_view bytes);
 Outcome feed_ad_answer(std::string_view bytes);
