@@ -29,7 +29,7 @@ bool parse_float(const std::string& s, float& out) {
 
 std::string usage() {
   return "usage: sniper [--headless] [--data-dir DIR] [--seed N] [--fixed-dt SECONDS] [--frames N]\n"
-         "              [--scene NAME] [--dump-prefs] [--screenshot FILE.png]\n"
+         "              [--scene NAME] [--dump-prefs] [--dump-analytics] [--screenshot FILE.png]\n"
          "              [--autoplay [idle]] [--level N] [--campaign N] [--assets DIR]\n";
 }
 
@@ -49,6 +49,8 @@ ParseResult parse_cli(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--dump-prefs") {
       o.dump_prefs = true;
+    } else if (a == "--dump-analytics") {
+      o.dump_analytics = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir") {

@@ -16,6 +16,7 @@ struct Options {
   long long frames = -1;      // -1: until the program quits
   std::string scene;          // empty: the game's first scene
   bool dump_prefs = false;
+  bool dump_analytics = false;
   std::string screenshot;     // PNG path: render the last frame offscreen and write it
   std::string autoplay;       // "", "on" or "idle"
   int level = -1;             // -1: the furthest unlocked level; 0: the weapon trial

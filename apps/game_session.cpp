@@ -1,11 +1,15 @@
 #include "apps/game_session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "apps/analytics_setup.h"
+#include "apps/autoplay/autoplay.h"
+#include "apps/autoplay/menu_play.h"
 #include "apps/engine_setup.h"
 #include "apps/game_start.h"
 #include "apps/run_summary.h"
@@ -13,6 +17,8 @@
 #include "engine/ui/ui.h"
 #include "apps/autoplay/autoplay.h"
 #include "apps/autoplay/menu_play.h"
+#include "engine/platform/url_opener.h"
+#include "game/ads/ad_layer_start.h"
 
 namespace sniper_app {
 namespace {
@@ -32,8 +38,18 @@ int run_game(const Options& opt) {
 
   EngineSetup setup(world, headless, opt);
   const bool run_headless = setup.is_headless();
+  // Nobody is there to see a browser: a headless run names the pages it would open instead.
+  if (run_headless)
+    eng::set_url_opener([](const std::string& url) {
+      eng::log::info("headless run: not opening " + url);
+      return true;
+    });
   std::string scene = opt.scene.empty() ? first_scene(world, opt.level) : opt.scene;
-  if (scene == "assult_scene") prepare_level(opt.level);
+  start_analytics_upload(world);
+  if (scene == "assult_scene") {
+    prepare_level(opt.level);
+    game::ads::start_ad_layer(world);  // what the start-up scene does, for a level opened directly
+  }
   try {
     world.load_scene(scene);
   } catch (const eng::LoadError& e) {
@@ -62,6 +78,7 @@ int run_game(const Options& opt) {
 
   auto start = std::chrono::steady_clock::now();
   long long frames = 0;
+  double longest_frame_ms = 0;
   if (run_headless) {
     float dt = opt.fixed_dt > 0 ? opt.fixed_dt : 1.f / 60.f;
     world.set_fixed_frame_time(dt);
@@ -70,7 +87,10 @@ int run_game(const Options& opt) {
       bot_frame();
       if (world.quit_requested()) break;
       setup.before_frame(last);
+      auto frame_start = std::chrono::steady_clock::now();
       world.step(dt);
+      longest_frame_ms = std::max(
+          longest_frame_ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frame_start).count());
       setup.after_frame(last);
       ++frames;
     }
@@ -87,6 +107,7 @@ int run_game(const Options& opt) {
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
   if (auto* ui = world.system<eng::ui::UiSystem>()) summary.missing_glyphs = ui->fonts().missing_glyphs().size();
+  summary.longest_frame_ms = longest_frame_ms;
   if (bot) summary.extra = bot->result();
   if (campaign) summary.extra = campaign->result();
   std::cout << summary.to_json_line() << std::endl;

@@ -5,9 +5,11 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "apps/analytics_setup.h"
 #include "apps/cli.h"
 #include "apps/game_session.h"
 #include "engine/core/core.h"
+#include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
 #include "engine/platform/instance_lock.h"
 #include "engine/platform/prefs_store.h"
@@ -55,8 +57,14 @@ int main(int argc, char** argv) {
     std::cout << nlohmann::json::parse(store->dump_json()).dump() << std::endl;
     return 0;
   }
+  if (opt.dump_analytics) {
+    std::cout << dump_analytics(data_dir) << std::endl;  // one line: the queued events, oldest first
+    return 0;
+  }
   eng::set_prefs(std::move(store));
+  install_analytics(data_dir);
   int rc = run_game(opt);
+  eng::set_analytics(nullptr);
   eng::set_prefs(nullptr);
   return rc;
 }

@@ -14,6 +14,7 @@ struct RunSummary {
   // Distinct characters that were drawn as a missing-glyph box (no installed font has them), in
   // the frames that were drawn (a window, or the --screenshot frame).
   size_t missing_glyphs = 0;
+  double longest_frame_ms = 0;  // headless: the longest single frame, wall clock
   nlohmann::json extra = nlohmann::json::object();  // autoplay results and the like
 
   std::string to_json_line() const {
@@ -23,6 +24,7 @@ struct RunSummary {
     j["game_seconds"] = game_seconds;
     j["wall_seconds"] = wall_seconds;
     j["missing_glyphs"] = missing_glyphs;
+    j["longest_frame_ms"] = longest_frame_ms;
     return j.dump();
   }
 };

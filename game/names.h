@@ -30,6 +30,8 @@ inline constexpr std::string_view tut_manager = "tut_manager";
 inline constexpr std::string_view fade = "fade";
 inline constexpr std::string_view look = "look";
 inline constexpr std::string_view base = "base";
+// ---- ads ----
+inline constexpr std::string_view custom_banner_timer = "custom_banner_timer";
 // ---- enemies ----
 inline constexpr std::string_view enemy_soldier = "enemy_soldier";
 inline constexpr std::string_view dead_soldier = "dead_soldier";

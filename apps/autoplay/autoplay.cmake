@@ -1,6 +1,7 @@
 # The autoplay bot: plays a level through the touch screen for the shell's --autoplay runs and the
 # end-to-end tests.
 add_library(sniper_autoplay STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/ad_steps.cpp
   ${CMAKE_CURRENT_LIST_DIR}/aim_control.cpp
   ${CMAKE_CURRENT_LIST_DIR}/fingers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scene_view.cpp

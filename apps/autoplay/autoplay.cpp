@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "apps/autoplay/ad_steps.h"
 #include "apps/autoplay/aim_control.h"
 #include "apps/autoplay/fingers.h"
 #include "apps/autoplay/scene_view.h"
@@ -34,7 +35,7 @@ constexpr double kHeadOnlySeconds = 2.5;    // waiting for a head shot before a 
 constexpr double kLostSightSeconds = 1.0;   // a target out of sight this long is given up
 constexpr int kMedicBelowHealth = 45;
 
-enum class Phase { loading, starting, raising_scope, fighting, idling, done };
+enum class Phase { loading, starting, raising_scope, fighting, idling, after_level, done };
 
 // One step of the tapping hand: at most one per frame.
 struct HandStep {
@@ -64,6 +65,8 @@ struct Autoplay::Impl {
 
   Phase phase = Phase::loading;
   std::string outcome;
+  const char* pending_outcome = "";
+  AdSteps ad_steps{world, fingers};
   long long frames = 0;
   double end_game_seconds = 0;
   int coins_before = 0;
@@ -120,7 +123,11 @@ struct Autoplay::Impl {
       coins_read = true;
     }
     if (view.mode() == 2 && (view.success_shown() || view.failure_shown())) {
-      finish(view.success_shown() ? "won" : "lost");
+      // The end brings up its ads first; the bot deals with them before it reports.
+      pending_outcome = view.success_shown() ? "won" : "lost";
+      fingers.lift(Finger::look);
+      fingers.lift(Finger::fire);
+      phase = Phase::after_level;
       return;
     }
     if (world.time().time > limits.game_seconds || frames > limits.frames) finish("timeout");
@@ -340,8 +347,13 @@ struct Autoplay::Impl {
     strikes.observe();
     fingers.begin_frame();
     if (phase == Phase::done) return;
+    if (phase == Phase::after_level) {
+      if (hand.empty() && ad_steps.step()) finish(pending_outcome);
+      return;
+    }
     check_end();
-    if (phase == Phase::done) return;
+    if (phase == Phase::done || phase == Phase::after_level) return;
+    if (hand.empty() && ad_steps.clear_overlays()) return;  // an ad covers the screen: close it first
     if (look_anchored) look.observe(view.look_angles(), world.time().time_scale, world.time().delta_time);
     run_hand();
     switch (phase) {
@@ -360,6 +372,7 @@ struct Autoplay::Impl {
         fight();
         break;
       case Phase::idling:
+      case Phase::after_level:
       case Phase::done:
         break;
     }
@@ -402,6 +415,7 @@ nlohmann::json Autoplay::result() const {
   j["air_strikes"] = i.strikes.strikes_called();
   j["kill_cameras"] = i.strikes.kill_cameras();
   j["health"] = i.view.player_health();
+  j["ads"] = i.ad_steps.result();
   if (std::string ride = i.view.ride(); !ride.empty()) j["ride"] = ride;
   j["cover_moves"] = game::enemy_movement1::cover_moves;
   return j;

@@ -22,7 +22,7 @@ const char* web_error_name(WebError e) {
 }
 
 std::shared_ptr<WebRequest> WebRequest::get(World& world, std::string url, WebRequestOptions options) {
-  std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), options));
+  std::shared_ptr<WebRequest> r(new WebRequest(std::move(url), std::move(options)));
   WebSystem::of(world).submit(world, r);
   return r;
 }
@@ -38,6 +38,15 @@ std::shared_ptr<WebRequest> WebRequest::get_image(World& world, std::string url,
 
 std::shared_ptr<WebRequest> WebRequest::get_image(std::string url, WebRequestOptions options) {
   return get_image(World::current(), std::move(url), options);
+}
+
+std::shared_ptr<WebRequest> WebRequest::post(World& world, std::string url, std::string body,
+                                             std::string content_type, WebRequestOptions options) {
+  options.post = true;
+  options.post_body = std::move(body);
+  options.content_type = std::move(content_type);
+  options.decode_image = false;
+  return get(world, std::move(url), std::move(options));
 }
 
 void WebRequest::abort() {

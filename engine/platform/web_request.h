@@ -38,6 +38,10 @@ struct WebRequestOptions {
   size_t max_image_pixels = 4096u * 4096u;  // images larger than this are refused before decoding
   int max_redirects = 5;
   bool decode_image = false;                // get_image sets it
+  // post() sets these: the request is a POST of `post_body` with this content type.
+  bool post = false;
+  std::string post_body;
+  std::string content_type;
 };
 
 enum class WebError {
@@ -61,6 +65,9 @@ class WebRequest {
   static std::shared_ptr<WebRequest> get_image(std::string url, WebRequestOptions options = {});
   static std::shared_ptr<WebRequest> get(World& world, std::string url, WebRequestOptions options = {});
   static std::shared_ptr<WebRequest> get_image(World& world, std::string url, WebRequestOptions options = {});
+  // A POST of `body` (e.g. a batch of JSON for a collector); the answer is read as for get().
+  static std::shared_ptr<WebRequest> post(World& world, std::string url, std::string body,
+                                          std::string content_type, WebRequestOptions options = {});
 
   // True once the answer (or the failure) has been handed to the main thread.
   bool done() const { return done_; }
@@ -86,7 +93,7 @@ class WebRequest {
 
  private:
   friend class WebSystem;
-  WebRequest(std::string url, WebRequestOptions options) : url_(std::move(url)), options_(options) {}
+  WebRequest(std::string url, WebRequestOptions options) : url_(std::move(url)), options_(std::move(options)) {}
 
   std::string url_;
   WebRequestOptions options_;

@@ -80,11 +80,13 @@ struct Worker::Transfer {
   CURL* easy = nullptr;
   std::string body;
   std::string status_line;
+  curl_slist* headers = nullptr;
   bool too_large = false;
   char errbuf[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
   }
 
   static size_t on_body(char* p, size_t size, size_t n, void* user) {
@@ -192,6 +194,17 @@ void Worker::start(Job job) {
   set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.max_bytes)), "MAXFILESIZE_LARGE");
   set(curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""), "ACCEPT_ENCODING");
   set(curl_easy_setopt(e, CURLOPT_USERAGENT, "sniper-game"), "USERAGENT");
+  if (o.post) {
+    // The body stays owned by the job for the whole transfer; curl reads it from there.
+    set(curl_easy_setopt(e, CURLOPT_POST, 1L), "POST");
+    set(curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.options.post_body.c_str()), "POSTFIELDS");
+    set(curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(o.post_body.size())), "POSTFIELDSIZE_LARGE");
+    if (!o.content_type.empty()) {
+      std::string h = "Content-Type: " + o.content_type;
+      t->headers = curl_slist_append(t->headers, h.c_str());
+      set(curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers), "HTTPHEADER");
+    }
+  }
   std::string no_proxy = no_proxy_list();
   set(curl_easy_setopt(e, CURLOPT_NOPROXY, no_proxy.c_str()), "NOPROXY");  // curl copies string options
   if (!set.failed.empty()) {

@@ -29,4 +29,15 @@ using RewardDone = std::function<void(bool rewarded, const std::string& network)
 bool rewarded_video_available(eng::World& w);
 void show_rewarded_video(eng::World& w, RewardDone done);
 
+// The start-up scene, once consent is settled: the mediation's one-time start (with the stored
+// consent) and the banner slot.
+void start_mediation(eng::World& w);
+
+// The start-up scene's ignore-country option: when set, the country rule never holds an
+// interstitial back.
+void set_ignore_country(bool ignore);
+bool ignore_country();
+// Whether a date-checked interstitial may be asked for now (release date reached, country rule).
+bool date_checked_interstitial_allowed();
+
 }  // namespace game::ads

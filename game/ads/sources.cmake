@@ -1,3 +1,24 @@
 list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/ad_requests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ad_types.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ad_config_json.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ad_server_answer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ad_adapter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ad_views.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/simulated_ad_adapter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/web_ad_adapter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Advertisements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenWriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BannerManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/promo_parse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/promo_servers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Get_Data_From_Server.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/promo_common.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Custom_Interstitial.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/promo_banner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/promo_links.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/read_date.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/reward_video_interface.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/analytics_events.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ad_layer_start.cpp
 )

@@ -2,6 +2,7 @@
 
 #include "engine/platform/device_info.h"
 #include "engine/platform/input.h"
+#include "game/ads/ad_requests.h"
 #include "game/names.h"
 #include "game/session/first_run.h"
 #include "game/ui/show_values.h"
@@ -48,6 +49,7 @@ void preloadingscene::testing_mode() {
 
 void preloadingscene::start() {
   ignore_country = can_ignour_country;
+  ads::set_ignore_country(ignore_country);
   first_run::seed_startup_values({default_coins, can_show_direct_rate_us});
   show_values::show_all(world());
   menu_load_ = world().load_scene_async(kMenuScene);
@@ -70,7 +72,7 @@ void preloadingscene::yes_consent(bool temp) {
 }
 
 void preloadingscene::consent_taken() {
-  // The ad mediation starts on its own first use (the ad request door).
+  ads::start_mediation(world());  // with the consent just settled
   start_loading();
 }
 

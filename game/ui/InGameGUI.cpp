@@ -87,6 +87,7 @@ void InGameGUI::describe(eng::TypeBuilder<InGameGUI>& t) {
   t.op("show_ad_without_date_checker", &G::show_ad_without_date_checker);
   t.op("show_ad_with_date_checker", &G::show_ad_with_date_checker);
   t.op("Show_Custom_Interstitial", &G::Show_Custom_Interstitial);
+  t.op("reward_video_add_coins", &G::reward_video_add_coins);
   describe_prompts(t);
 }
 

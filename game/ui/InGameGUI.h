@@ -128,6 +128,9 @@ class InGameGUI : public eng::Component {
   void show_ad_without_date_checker(const std::string& network);
   void show_ad_with_date_checker(const std::string& network);
   void Show_Custom_Interstitial();
+  // After a rewarded video watched to its end: the level's reward is paid once more (only once).
+  void reward_video_add_coins();
+  bool coins_doubled = false;
 
   static void describe(eng::TypeBuilder<InGameGUI>& t);
 

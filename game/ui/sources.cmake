@@ -1,5 +1,6 @@
 list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/InGameGUI.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_ads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/show_values.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_exit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/loading_text.cpp

@@ -81,6 +81,12 @@ Outcome feed_input_script(std::string_view bytes);
 Outcome feed_web_image(std::string_view bytes);
 Outcome feed_settings_store(std::string_view bytes);
 Outcome feed_language_document(std::string_view bytes);
+Outcome feed_ad_settings(std::string_view bytes);
+Outcome feed_ad_order(std::string_view bytes);
+Outcome feed_ad_answer(std::string_view bytes);
+Outcome feed_geo_answer(std::string_view bytes);
+Outcome feed_promo_lists(std::string_view bytes);
+Outcome feed_promotion_servers(std::string_view bytes);
 
 // The source tree the corpora and fixtures are read from.
 std::filesystem::path source_dir();

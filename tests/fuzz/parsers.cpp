@@ -30,6 +30,12 @@ const std::vector<Parser>& parsers() {
       {"web_image", feed_web_image, {"tests/fuzz/corpus/image"}, 2000},
       {"settings_store", feed_settings_store, {"tests/fuzz/corpus/settings_store"}, 600},
       {"language_document", feed_language_document, {"tests/fuzz/corpus/language_document", "assets/lang"}, 3000},
+      {"ad_settings", feed_ad_settings, {"tests/fuzz/corpus/ad_settings", "assets/ads"}, 3000},
+      {"ad_order", feed_ad_order, {"tests/fuzz/corpus/ad_order"}, 3000},
+      {"ad_answer", feed_ad_answer, {"tests/fuzz/corpus/ad_answer"}, 3000},
+      {"geo_answer", feed_geo_answer, {"tests/fuzz/corpus/geo_answer"}, 3000},
+      {"promo_lists", feed_promo_lists, {"tests/fuzz/corpus/promo_lists", "tools/promo_server/tree/com.studio.sniper"}, 3000},
+      {"promotion_servers", feed_promotion_servers, {"tests/fuzz/corpus/promotion_servers"}, 3000},
   };
   return table;
 }

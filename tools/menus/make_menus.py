@@ -245,15 +245,37 @@ def nec_panel(root_path):
     ], (700, 360), components=[{"type": "nec_selection"}])
 
 
+# ---- the game's own promotion interstitial (stands in when no ad network has one) ----
+def promo_canvas():
+    """A canvas of its own above the display, the start panel and the level's prompts."""
+    canvas = json.loads(PROMO_CANVAS)
+
+    def translate_labels(o):
+        if any(c.get("type") == "Text" for c in o.get("components", [])):
+            o["components"].append(dict(TRANSLATED))
+        for ch in o.get("children", []):
+            translate_labels(ch)
+
+    translate_labels(canvas)
+    return canvas
+
+
+PROMO_CANVAS = r'''{"name": "promo_canvas", "components": [{"type": "Canvas", "reference_resolution": [1280, 720], "match_width_or_height": 0.5, "sort_order": 25}], "children": [{"name": "custom_interstitial", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [0, 0]}, {"type": "Custom_Interstitial", "inst_bg": "promo_canvas/custom_interstitial/inst_bg", "inst_images": ["sprites/promo/house_promo.png"]}], "children": [{"name": "inst_bg", "active": false, "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [0, 0]}, {"type": "Image"}, {"type": "Button", "on_click": [{"target": "promo_canvas/custom_interstitial", "component": "Custom_Interstitial", "op": "open_game"}]}], "children": [{"name": "close_button", "components": [{"type": "RectTransform", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1], "anchored_position": [-16, -16], "size_delta": [72, 72]}, {"type": "Image", "color": [0.15, 0.15, 0.15, 0.9]}, {"type": "Button", "on_click": [{"target": "promo_canvas/custom_interstitial", "component": "Custom_Interstitial", "op": "UI_Close_btn"}]}], "children": [{"name": "caption", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [0, 0]}, {"type": "Text", "text": "X", "font_size": 24, "alignment": 4, "color": [1, 1, 1, 1], "wrap": false}]}]}, {"name": "privacy_button", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0], "anchored_position": [16, 16], "size_delta": [240, 44]}, {"type": "Image", "color": [0, 0, 0, 0.6]}, {"type": "Button", "on_click": [{"target": "promo_canvas/custom_interstitial", "component": "Custom_Interstitial", "op": "open_privacy"}]}], "children": [{"name": "caption", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [0, 0]}, {"type": "Text", "text": "PRIVACY", "font_size": 24, "alignment": 4, "color": [1, 1, 1, 1], "wrap": false}]}]}]}]}]}'''
+
+
 # ---- the start-up scene ----
 def start_up_scene():
     canvas = "start_canvas"
     return {"comment": "The start-up scene: first-run values, consent, the main menu loaded in the background "
                        "behind a 5 s loading bar. Made by tools/menus/make_menus.py.",
-            "objects": [text_table(), main_camera(), obj(canvas, [
+            "objects": [text_table(), main_camera(),
+                        # The persistent ad object: release-date gate, promotion download, ad counts.
+                        obj("ads_obj", [{"type": "read_date"}, {"type": "Get_Data_From_Server"},
+                                        {"type": "Ads_Count_Analytics"}]),
+                        obj(canvas, [
                 {"type": "Canvas", "reference_resolution": [1280, 720], "match_width_or_height": 0.5},
                 {"type": "preloadingscene", "loading_panel": f"{canvas}/loading_panel", "dialog": f"{canvas}/dialog",
-                 "default_coins": 10, "can_show_direct_rate_us": False},
+                 "date_checker": "ads_obj", "default_coins": 10, "can_show_direct_rate_us": False},
             ], [
                 obj("background", [full(), image(BG)]),
                 label("title", "SNIPER", (0, 120), (900, 120), 96, GOLD),
@@ -494,7 +516,7 @@ def main_menu_scene():
     return {"comment": "The main menu: main panel, languages, settings, level selection (three missions, 40 levels "
                        "on four pages), weapon store with upgrades, consumables shop and prompts. Made by "
                        "tools/menus/make_menus.py.",
-            "objects": [text_table(), main_camera(), music, canvas]}
+            "objects": [text_table(), main_camera(), music, canvas, promo_canvas()]}
 
 
 # ---- the level's menu panels (shop, loading, prompts), added to the level scene ----
@@ -565,8 +587,9 @@ def patch_level_scene():
     path = os.path.join(ASSETS, "scenes", "assult_scene.json")
     with open(path, encoding="utf-8") as f:
         doc = json.load(f)
-    objs = [o for o in doc["objects"] if o.get("name") != "level_panels"]
+    objs = [o for o in doc["objects"] if o.get("name") not in ("level_panels", "promo_canvas")]
     objs.append(level_panels())
+    objs.append(promo_canvas())
     for o in objs:
         if o.get("name") == "ingamegui":
             ov = o.setdefault("overrides", {})
