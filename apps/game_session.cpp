@@ -11,6 +11,7 @@
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
 #include "apps/autoplay/autoplay.h"
+#include "apps/autoplay/menu_play.h"
 
 namespace sniper_app {
 namespace {
@@ -30,7 +31,7 @@ int run_game(const Options& opt) {
 
   EngineSetup setup(world, headless, opt);
   const bool run_headless = setup.is_headless();
-  std::string scene = opt.scene.empty() ? first_scene(world) : opt.scene;
+  std::string scene = opt.scene.empty() ? first_scene(world, opt.level) : opt.scene;
   if (scene == "assult_scene") prepare_level(opt.level);
   try {
     world.load_scene(scene);
@@ -41,10 +42,18 @@ int run_game(const Options& opt) {
 
   // The bot plays through the same touches a person would; the run ends with its level.
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
-  if (!opt.autoplay.empty())
+  std::unique_ptr<sniper_autoplay::Campaign> campaign;
+  if (!opt.autoplay.empty() && opt.campaign > 0)
+    campaign = std::make_unique<sniper_autoplay::Campaign>(world, opt.campaign);
+  else if (!opt.autoplay.empty())
     bot = std::make_unique<sniper_autoplay::Autoplay>(world, sniper_autoplay::Autoplay::parse_mode(opt.autoplay),
                                                       opt.level);
   auto bot_frame = [&] {
+    if (campaign) {
+      if (campaign->finished()) world.quit();
+      else campaign->before_frame();
+      return;
+    }
     if (!bot) return;
     if (bot->finished()) world.quit();
     else bot->before_frame();
@@ -77,6 +86,7 @@ int run_game(const Options& opt) {
   summary.game_seconds = world.time().time;
   summary.wall_seconds = wall;
   if (bot) summary.extra = bot->result();
+  if (campaign) summary.extra = campaign->result();
   std::cout << summary.to_json_line() << std::endl;
   return rc;
 }

@@ -54,6 +54,8 @@ inline constexpr std::string_view sand = "sand";
 inline constexpr std::string_view water = "water";
 inline constexpr std::string_view wood = "wood";
 inline constexpr std::string_view metal = "metal";
+// ---- menus ----
+inline constexpr std::string_view store = "store";
 }  // namespace tags
 
 namespace keys {
@@ -92,6 +94,10 @@ inline constexpr std::string_view home_ad_count = "Home_ad_count";
 inline constexpr std::string_view reward_ad_count = "Reward_ad_count";
 inline constexpr std::string_view video_watched = "video_watched";
 inline constexpr std::string_view current_weapon = "current_weapon";
+// ---- menus and prompts ----
+inline constexpr std::string_view share_us_propmt = "share_us_propmt";
+inline constexpr std::string_view music_volume = "music_volume";
+inline constexpr std::string_view sound_volume = "sound_volume";
 
 // ---- keys built at run time ----
 inline std::string weapon_unlocked(int n) { return eng::key("weapons_unlocked_", n); }
@@ -137,6 +143,7 @@ inline constexpr std::string_view menu_next = "Next";
 inline constexpr std::string_view menu_play = "Play";
 inline constexpr std::string_view menu_buy = "Buy";
 inline constexpr std::string_view menu_lock = "Lock";
+inline constexpr std::string_view level_click = "play_click_sound";
 }  // namespace cues
 
 namespace types {
