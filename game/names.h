@@ -56,6 +56,12 @@ inline constexpr std::string_view wood = "wood";
 inline constexpr std::string_view metal = "metal";
 // ---- menus ----
 inline constexpr std::string_view store = "store";
+// ---- vehicles ----
+inline constexpr std::string_view heli_dest_pos = "heli_dest_pos";
+inline constexpr std::string_view heli_moving_container = "heli_moving_container";
+inline constexpr std::string_view ground = "ground";
+// ---- air strike and golden bullet ----
+inline constexpr std::string_view zoom_panel = "zoom_panel";
 }  // namespace tags
 
 namespace keys {

@@ -7,6 +7,7 @@
 #include "apps/autoplay/aim_control.h"
 #include "apps/autoplay/fingers.h"
 #include "apps/autoplay/scene_view.h"
+#include "apps/autoplay/support_weapons.h"
 #include "engine/core/core.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
@@ -71,6 +72,7 @@ struct Autoplay::Impl {
   double target_since = 0, target_seen = 0;
 
   int shots = 0, medic_kits_used = 0, weapon_switches = 0;
+  SupportWeapons strikes;
   const game::Gun* switch_from = nullptr;  // the weapon in hand when the switch was last tapped
   bool switching_works = true;
 
@@ -253,8 +255,30 @@ struct Autoplay::Impl {
       if (view.current_gun() == switch_from) switching_works = false;
       switch_from = nullptr;
     }
+    if (strikes.strike_worth_calling(view, world, n)) {
+      if (auto air = strikes.strike_tap(view, n)) {
+        tap(*air);
+        return;
+      }
+      // The support buttons hide while the scope is up: lower it first. They also hide behind the
+      // hint to take the rocket launcher when the first vehicle comes: take it, as the hint says.
+      if (view.scope_up() && n - last_zoom_tap > kTapCooldown * 2) {
+        press_zoom();
+        return;
+      }
+      if (!view.rocket_launcher_in_hand() && !switch_from && n - last_switch_tap > kTapCooldown * 2)
+        if (auto sw = view.switch_button()) {
+          tap(*sw);
+          last_switch_tap = n;
+          switch_from = view.current_gun();
+          ++weapon_switches;
+          return;
+        }
+    }
+    // Rockets for vehicles while there are rockets; without them the rifle wears a vehicle down.
+    const bool want_launcher = t && t->vehicle && view.rockets_left() > 0;
     if (t && switching_works && !switch_from && n - last_switch_tap > kTapCooldown * 2)
-      if (auto sw = view.switch_button(); sw && t->vehicle != view.rocket_launcher_in_hand()) {
+      if (auto sw = view.switch_button(); sw && want_launcher != view.rocket_launcher_in_hand()) {
         tap(*sw);
         last_switch_tap = n;
         switch_from = view.current_gun();
@@ -296,6 +320,7 @@ struct Autoplay::Impl {
 
   void step() {
     ++frames;
+    strikes.observe();
     fingers.begin_frame();
     if (phase == Phase::done) return;
     check_end();
@@ -357,6 +382,8 @@ nlohmann::json Autoplay::result() const {
   j["shots"] = i.shots;
   j["medic_kits_used"] = i.medic_kits_used;
   j["weapon_switches"] = i.weapon_switches;
+  j["air_strikes"] = i.strikes.strikes_called();
+  j["kill_cameras"] = i.strikes.kill_cameras();
   j["health"] = i.view.player_health();
   return j;
 }

@@ -109,13 +109,34 @@ std::optional<eng::Vec2> SceneView::switch_button() const {
   return h && h->switch_btn ? shown_control(h->switch_btn.get()) : std::nullopt;
 }
 
-std::optional<eng::Vec2> SceneView::medic_button() const {
-  game::InGameGUI* h = hud();
+namespace {
+// The support buttons are listed on the display; each is the one whose name says what it is.
+std::optional<eng::Object*> support_button(game::InGameGUI* h, const char* what) {
   if (!h) return std::nullopt;
-  // The support buttons are listed on the display; the medical kit's is the one of that name.
   for (const auto& b : h->test_mode_btn)
-    if (b && b->name().find("medic") != std::string::npos) return shown_control(b.get());
+    if (b && b->name().find(what) != std::string::npos) return b.get();
   return std::nullopt;
+}
+}  // namespace
+
+std::optional<eng::Vec2> SceneView::medic_button() const {
+  auto b = support_button(hud(), "medic");
+  return b ? shown_control(*b) : std::nullopt;
+}
+
+std::optional<eng::Vec2> SceneView::air_strike_button() const {
+  auto b = support_button(hud(), "air_strike");
+  return b ? shown_control(*b) : std::nullopt;
+}
+
+int SceneView::air_strikes() const {
+  game::InGameGUI* h = hud();
+  return h ? h->total_air_strikes : 0;
+}
+
+int SceneView::rockets_left() const {
+  game::InGameGUI* h = hud();
+  return h ? h->total_rocket_pack : 0;
 }
 
 bool SceneView::free_of_controls(eng::Vec2 pixel) const {

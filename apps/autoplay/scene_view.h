@@ -54,6 +54,9 @@ class SceneView {
   std::optional<eng::Vec2> scope_slider() const;
   std::optional<eng::Vec2> switch_button() const;
   std::optional<eng::Vec2> medic_button() const;
+  std::optional<eng::Vec2> air_strike_button() const;
+  int air_strikes() const;   // as the display counts them
+  int rockets_left() const;  // rocket packs the display counts
   // No control lies under this screen point (a drag that starts here only turns the view).
   bool free_of_controls(eng::Vec2 pixel) const;
   eng::Vec2 screen_size() const;

@@ -455,12 +455,15 @@ def make_prop(terrain, kind, x, z, yaw, scale=1.0):
 
 class Layout:
     def __init__(self, index, variant, vantage_x, heading, n_points, distances, waves, wave_bound,
-                 elements, helis=0, humvees=0, tanks=0, seed=0):
+                 elements, helis=0, humvees=0, tanks=0, seed=0, barrels=0, buildings=0, horses=0, traffic=0):
         self.index, self.variant, self.vantage_x, self.heading = index, variant, vantage_x, heading
         self.n_points, self.distances = n_points, distances
         self.waves, self.wave_bound, self.elements = waves, wave_bound, elements
         self.helis, self.humvees, self.tanks = helis, humvees, tanks
         self.seed = seed
+        # Explosive barrels beside attack spots, buildings behind start points, horses and traffic
+        # cars in the background.
+        self.barrels, self.buildings, self.horses, self.traffic = barrels, buildings, horses, traffic
 
 
 # Index 0 is the weapon trial; 1..10 the campaign. elements: 0 a patrolling soldier, 1 a watch tower
@@ -468,19 +471,24 @@ class Layout:
 # its first wave (spawned alarmed) comes at once.
 LAYOUTS = [
     Layout(0, "desert", 0.0, 0.0, 4, (70, 140), waves=3, wave_bound=3, elements=[], seed=10),
-    Layout(1, "desert", -60.0, 8.0, 3, (60, 115), waves=2, wave_bound=3, elements=[0, 0], seed=11),
-    Layout(2, "forest", 40.0, -6.0, 4, (60, 120), waves=2, wave_bound=3, elements=[0, 1], seed=12),
-    Layout(3, "snow", 0.0, 4.0, 4, (60, 125), waves=3, wave_bound=3, elements=[], seed=13),
-    Layout(4, "desert", 70.0, -10.0, 4, (65, 135), waves=2, wave_bound=4, elements=[1], seed=14),
-    Layout(5, "forest", -50.0, 10.0, 5, (70, 140), waves=2, wave_bound=4, elements=[0, 1], seed=15),
-    Layout(6, "snow", 60.0, -8.0, 5, (80, 170), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16),
-    Layout(7, "desert", 0.0, 0.0, 6, (90, 180), waves=3, wave_bound=6, elements=[0, 0, 1], humvees=1, seed=17),
+    Layout(1, "desert", -60.0, 8.0, 3, (60, 115), waves=2, wave_bound=3, elements=[0, 0], seed=11, horses=2),
+    Layout(2, "forest", 40.0, -6.0, 4, (60, 120), waves=2, wave_bound=3, elements=[0, 1], seed=12, barrels=1,
+           traffic=1),
+    Layout(3, "snow", 0.0, 4.0, 4, (60, 125), waves=3, wave_bound=3, elements=[], seed=13, barrels=2),
+    Layout(4, "desert", 70.0, -10.0, 4, (65, 135), waves=2, wave_bound=4, elements=[1], seed=14, barrels=2,
+           buildings=1, horses=2),
+    Layout(5, "forest", -50.0, 10.0, 5, (70, 140), waves=2, wave_bound=4, elements=[0, 1], seed=15, barrels=2,
+           traffic=1),
+    Layout(6, "snow", 60.0, -8.0, 5, (80, 170), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16,
+           barrels=3, horses=2),
+    Layout(7, "desert", 0.0, 0.0, 6, (90, 180), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
+           barrels=3, buildings=1, traffic=1),
     Layout(8, "forest", 20.0, 4.0, 6, (90, 190), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
-           humvees=1, seed=18),
+           humvees=1, seed=18, barrels=3, horses=2),
     Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=4, wave_bound=7, elements=[0, 0, 1, 1], helis=1,
-           humvees=2, seed=19),
+           humvees=2, seed=19, barrels=4, buildings=1),
     Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=8, elements=[0, 0, 1, 1, 1], helis=2,
-           humvees=2, seed=20),
+           humvees=2, seed=20, barrels=4, buildings=1, horses=2, traffic=1),
 ]
 
 PLAYER_Z = -163.0
@@ -594,6 +602,70 @@ def look_limits(pl):
     return start, spread
 
 
+HUMVEE_RIDE = 1.0  # height of a humvee's root (the middle of its hull) above the ground
+BUILDING_HALF_HEIGHT = 2.5
+
+
+def explosive_props(pl):
+    """Barrels beside attack spots (behind them, seen from the player) and buildings right behind start
+    points, so that soldiers standing there die when the player sets them off."""
+    lay, t = pl.lay, pl.terrain
+    rnd = random.Random(lay.seed + 101)
+    px, pz = pl.player[0], pl.player[2]
+    entries = []
+    for i in range(min(lay.barrels, len(pl.attacks))):
+        ax, _, az = pl.attacks[i]
+        away = math.atan2(ax - px, az - pz) + math.radians(rnd.choice((-55.0, 55.0)))
+        x, z = ax + math.sin(away) * 2.6, az + math.cos(away) * 2.6
+        entries.append(obj("barrel%d" % i, template="templates/explosive_barrel",
+                           position=(x, t.height(x, z) + 0.55, z)))
+    for i in range(min(lay.buildings, len(pl.points))):
+        sx, _, sz = pl.points[-1 - i]
+        away = math.atan2(sx - px, sz - pz)
+        x, z = sx + math.sin(away) * 5.5, sz + math.cos(away) * 5.5
+        y0 = min(t.height(x + dx, z + dz) for dx in (-4, 0, 4) for dz in (-4, 0, 4))
+        entries.append(obj("building%d" % i, template="templates/building",
+                           position=(x, y0 + BUILDING_HALF_HEIGHT - 0.2, z), rotation=(0, math.degrees(away), 0)))
+    return entries
+
+
+def point_chain(name, t, pts, lift):
+    return obj(name, children=[obj("c%d" % i, position=(x, t.height(x, z) + lift, z)) for i, (x, z) in enumerate(pts)])
+
+
+def background_actors(pl):
+    """Explosive props, horses ambling along short chains and traffic on a road across the far side."""
+    lay, t = pl.lay, pl.terrain
+    px, pz = pl.player[0], pl.player[2]
+    start_yaw, _ = look_limits(pl)
+    hx, hz = heading_vector(start_yaw)
+    out = [obj("explosives", children=explosive_props(pl))] if (lay.barrels or lay.buildings) else []
+    actors = []
+    for i in range(lay.horses):
+        side = -1.0 if i % 2 == 0 else 1.0
+        base_d, base_s = 55.0 + 6.0 * i, side * (28.0 + 4.0 * i)
+        pts = [(px + hx * (base_d + dd) + hz * (base_s + ds), pz + hz * (base_d + dd) - hx * (base_s + ds))
+               for dd, ds in ((0.0, 0.0), (8.0, 4.0 * side), (14.0, -2.0 * side))]
+        chain = "horse_path%d" % i
+        actors.append(point_chain(chain, t, pts, 1.25))
+        x, z = pts[0]
+        actors.append(obj("horse%d" % i, template="templates/horse", position=(x, t.height(x, z) + 1.25, z),
+                          overrides={"moving_car_script": {"position": [
+                              "background/%s/c%d" % (chain, k) for k in range(3)]}}))
+    for i in range(lay.traffic):
+        d = 210.0
+        pts = [(px + hx * d + hz * s, pz + hz * d - hx * s) for s in (-120.0, -40.0, 40.0, 120.0)]
+        chain = "road%d" % i
+        actors.append(point_chain(chain, t, pts, 0.75))
+        x, z = pts[0]
+        actors.append(obj("car%d" % i, template="templates/traffic_car", position=(x, t.height(x, z) + 0.75, z),
+                          overrides={"moving_car_script": {"position": [
+                              "background/%s/c%d" % (chain, k) for k in range(len(pts))]}}))
+    if actors:
+        out.append(obj("background", children=actors))
+    return out
+
+
 def layout_template(pl):
     lay, t = pl.lay, pl.terrain
     start_yaw, spread = look_limits(pl)
@@ -641,10 +713,10 @@ def layout_template(pl):
     vehicles = obj("vehicle_routes", children=[
         obj("humvee_spawn", tag="humvee_spawn_pos", components=[
             {"type": "class_of_trans", "trasn": ["vehicle_routes/humvee_spawn/s%d" % i for i in range(2)]}],
-            children=[obj("s%d" % i, position=(x, t.height(x, z) + 0.2, z)) for i, (x, z) in enumerate(far)]),
+            children=[obj("s%d" % i, position=(x, t.height(x, z) + HUMVEE_RIDE, z)) for i, (x, z) in enumerate(far)]),
         obj("humvee_end", tag="humvee_end_pos", components=[
             {"type": "class_of_trans", "trasn": ["vehicle_routes/humvee_end/e%d" % i for i in range(2)]}],
-            children=[obj("e%d" % i, position=(x, t.height(x, z) + 0.2, z)) for i, (x, z) in enumerate(near)]),
+            children=[obj("e%d" % i, position=(x, t.height(x, z) + HUMVEE_RIDE, z)) for i, (x, z) in enumerate(near)]),
         obj("heli_spawn", tag="heli_spawn_pos", components=[
             {"type": "class_of_trans", "trasn": ["vehicle_routes/heli_spawn/h%d" % i for i in range(2)]}],
             children=[obj("h%d" % i, position=(x, t.height(x, z) + 45.0, z)) for i, (x, z) in enumerate(far)]),
@@ -655,6 +727,12 @@ def layout_template(pl):
             {"type": "class_of_trans", "trasn": ["vehicle_routes/tank_end/t0"]}],
             children=[obj("t0", position=(w["center"][0] + w["radius"] * 0.5, w["level"], w["center"][1]))]),
     ])
+
+    # Helicopters hover in front of the player, high enough to clear the scenery.
+    hover = [(px + hx * d + hz * s, pz + hz * d - hx * s) for d, s in ((115.0, -35.0), (105.0, 30.0), (125.0, 0.0))]
+    vehicles["children"].append(obj("heli_dest", tag="heli_dest_pos", components=[
+        {"type": "class_of_trans", "trasn": ["vehicle_routes/heli_dest/d%d" % i for i in range(len(hover))]}],
+        children=[obj("d%d" % i, position=(x, t.height(x, z) + 24.0, z)) for i, (x, z) in enumerate(hover)]))
 
     nest = []
     for i, (dx, dz, yaw) in enumerate(((-2.4, 0.6, 75.0), (2.4, 0.6, -75.0), (0.0, -2.2, 0.0))):
@@ -687,7 +765,7 @@ def layout_template(pl):
         vehicles,
         obj("nest", children=nest),
         obj("cover", children=covers),
-    ])
+    ] + background_actors(pl))
     what = "the weapon trial" if lay.index == 0 else "level %d" % lay.index
     doc["comment"] = ("Layout of %s on terrain variant %d (%s): the player's nest, %d enemy start points "
                       "(%d to %d m away) with their patrol routes and attack spots behind cover, vehicle "
@@ -848,6 +926,7 @@ def player_wiring():
         "crosshair": "ingamegui/ingame_penel/cross",
         "clip_size_panel": controls + "clip_marks",
         "head_shot_obj": controls + "head_shot_mark",
+        "golden_bullet_obj": "templates/golden_bullet",
     }
     wiring = {"camera_rig/gun_camera/weapons/%s:Gun" % w: dict(gun) for w in
               ("rocket_launcher", "sniper_rifle", "semi_auto_rifle", "hunting_rifle", "machine_gun")}
@@ -895,9 +974,13 @@ def level_scene():
         obj("rocket_damage_controller", tag="rocket_damage_controller", components=[{
             "type": "rocket_damage_controller", "explosion": "templates/player_rocket_explosion",
             "min_explode_distance": 5}]),
-        obj("store_item_controller", tag="store_item_controller", components=[{"type": "store_item_controller"}]),
+        obj("store_item_controller", tag="store_item_controller", components=[
+            {"type": "store_item_controller", "jet": "templates/strike_jet"}]),
         obj("enemy_spawner", template="templates/enemy_spawner", tag="enemy_spawner",
-            overrides={"enemy_spawner": dict(tables, enemy_soldier_prefab="templates/soldier")}),
+            overrides={"enemy_spawner": dict(tables, enemy_soldier_prefab="templates/soldier",
+                                             humvee_prefab="templates/humvee", heli_prefab="templates/attack_heli")}),
+        # The kill camera: no golden shot of an earlier level is left running; one bullet manager.
+        obj("golden_bullet", components=[{"type": "golden_bullet_setter"}, {"type": "bullet_manager"}]),
     ]
     doc = {"comment": ("The level scene, set up at run time for the level being played: game_starter places the "
                        "level's layout (levels/level_NN, index 0 the weapon trial) and shows its terrain variant; "

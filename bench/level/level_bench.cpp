@@ -1,7 +1,9 @@
 // Simulation cost of a level in play: the real level scene with 60 live soldiers that have been
 // alarmed and fight back, stepped headless with null rendering and audio. Prints one JSON line.
+// Vehicles and barrels may be added: humvees drive in from the level's humvee start points,
+// helicopters fly to its hovering points and fire, barrels stand among the soldiers.
 //
-//   level_bench [--level N] [--soldiers N] [--frames N]
+//   level_bench [--level N] [--soldiers N] [--frames N] [--humvees N] [--helis N] [--barrels N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -44,6 +46,9 @@ int main(int argc, char** argv) {
   const int level = arg_int(argc, argv, "--level", 5);
   const int wanted = arg_int(argc, argv, "--soldiers", 60);
   const int frames = arg_int(argc, argv, "--frames", 1200);
+  const int humvees = arg_int(argc, argv, "--humvees", 0);
+  const int helis = arg_int(argc, argv, "--helis", 0);
+  const int barrels = arg_int(argc, argv, "--barrels", 0);
   const float dt = 1.f / 60.f;
 
   eng::log::set_min_level(eng::log::Level::Warning);
@@ -85,6 +90,22 @@ int main(int argc, char** argv) {
   }
   for (eng::Object* s : w.find_all_with_tag("enemy_soldier"))
     s->send_message("start_shooting", eng::MessageOptions::DontRequireReceiver);
+  auto humvee = w.assets().load<eng::Template>("templates/humvee");
+  auto heli = w.assets().load<eng::Template>("templates/attack_heli");
+  auto barrel = w.assets().load<eng::Template>("templates/explosive_barrel");
+  auto start_of = [&](const char* tag, int i) {
+    eng::Object* list = w.find_with_tag(tag);
+    eng::Object* pt = list && list->child_count() > 0 ? list->child(i % list->child_count()) : nullptr;
+    return pt ? pt->position() : centre + eng::Vec3(0, 20, 200);
+  };
+  for (int i = 0; i < humvees; ++i)
+    w.instantiate(*humvee, start_of("humvee_spawn_pos", i), eng::kIdentity).send_message("set_spawn_id", eng::arg(i % 2));
+  for (int i = 0; i < helis; ++i)
+    w.instantiate(*heli, start_of("heli_spawn_pos", i), eng::kIdentity).send_message("my_spawn_id", eng::arg(i));
+  for (int i = 0; i < barrels; ++i) {
+    float a = eng::Random::range(-1.2f, 1.2f), d = eng::Random::range(60.f, 160.f);
+    w.instantiate(*barrel, centre + eng::Vec3(std::sin(a) * d, 0.6f - centre.y, std::cos(a) * d), eng::kIdentity);
+  }
   w.run_frames(60, dt);  // warm-up: everyone has started, first shots are in the air
 
   std::vector<double> ms;
@@ -100,6 +121,9 @@ int main(int argc, char** argv) {
   nlohmann::json out{{"level", level},
                      {"frames", frames},
                      {"soldiers_alive_avg", live_sum / frames},
+                     {"humvees", humvees},
+                     {"helis", helis},
+                     {"barrels", barrels},
                      {"objects", w.object_count()},
                      {"frame_ms_mean", mean},
                      {"frame_ms_median", percentile(ms, 0.5)},

@@ -26,6 +26,7 @@ struct VoiceParams {
   float gain = 1;  // above 1 amplifies; the mix is clipped at the output
   float pitch = 1;
   bool loop = false;
+  float pan = 0;   // where the voice sits around the listener: -1 fully left, 0 ahead, +1 fully right
 };
 
 struct VoiceState {

@@ -37,7 +37,23 @@ audio::VoiceParams AudioSource::params(float scale, bool looping) const {
   p.gain = mute ? 0.f : v * s;
   p.pitch = audio::clamp_pitch(pitch);
   p.loop = looping;
+  place(p);
   return p;
+}
+
+void AudioSource::place(audio::VoiceParams& p) const {
+  const float blend = std::isfinite(spatial_blend) ? std::clamp(spatial_blend, 0.f, 1.f) : 0.f;
+  if (blend <= 0) return;
+  // The listener is the main camera: the side a sound comes from, and how far.
+  const Object* ear = world().find_with_tag("MainCamera");
+  if (!ear) return;
+  const Vec3 d = object().position() - ear->position();
+  const float dist = length(d);
+  if (dist < 1e-4f) return;
+  const Vec3 local = ear->inverse_transform_direction(d / dist);
+  p.pan = blend * std::clamp(local.x, -1.f, 1.f);
+  const float falloff = std::min(1.f, kSpatialReferenceDistance / dist);
+  p.gain *= (1.f - blend) + blend * falloff;
 }
 
 void AudioSource::play() {

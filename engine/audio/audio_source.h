@@ -16,8 +16,10 @@
 // The fields are read every frame: a change to volume, pitch, loop or mute reaches the sounding
 // voices by the end of that frame. Volume is clamped to [0, 1]; a one-shot sounds at volume times
 // its scale (a scale above 1 amplifies). Pitch speeds playback up and shortens it (pitch 2 plays a
-// 1 s clip in 0.5 s); it applies to one-shots too. spatial_blend is read from scenes and ignored:
-// all game audio is flat (2D). Disabling the source, or deactivating its object, stops it.
+// 1 s clip in 0.5 s); it applies to one-shots too. spatial_blend places the source in space: at 0
+// it is flat (2D, on the listener); towards 1 it is panned to the side it lies on as seen from the
+// main camera (the listener) and fades with distance beyond 10 units (gain 10 / distance), updated
+// every frame as either moves. Disabling the source, or deactivating its object, stops it.
 #include <memory>
 #include <vector>
 
@@ -73,6 +75,8 @@ class AudioSource : public Component {
   };
   audio::AudioBackend* backend() const;
   audio::VoiceParams params(float scale, bool looping) const;
+  void place(audio::VoiceParams& p) const;  // pan and distance falloff from spatial_blend
+  static constexpr float kSpatialReferenceDistance = 10.f;
 
   audio::VoiceId voice_ = 0;
   std::vector<OneShot> one_shots_;

@@ -1,5 +1,8 @@
 #include "engine/audio/openal_backend.h"
 
+#include <algorithm>
+#include <cmath>
+
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -121,6 +124,9 @@ struct OpenALBackend::Impl {
     alSourcef(source, AL_GAIN, p.gain < 0 ? 0.f : p.gain);
     alSourcef(source, AL_PITCH, clamp_pitch(p.pitch));
     alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+    // A panned voice sits on the unit circle around the listener (mono clips are placed there).
+    const float pan = std::isfinite(p.pan) ? std::clamp(p.pan, -1.f, 1.f) : 0.f;
+    alSource3f(source, AL_POSITION, pan, 0.f, -std::sqrt(1.f - pan * pan));
   }
 
   void resume(Voice& v) {
@@ -216,9 +222,9 @@ VoiceId OpenALBackend::play(std::shared_ptr<const AudioClip> clip, const VoicePa
     return 0;
   }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-  // Game audio here is flat (2D): every voice sits on the listener, unattenuated.
+  // Voices sit around the listener by their pan, unattenuated by OpenAL: the sources work out
+  // distance and side themselves.
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(source, AL_POSITION, 0.f, 0.f, 0.f);
   alSourcef(source, AL_ROLLOFF_FACTOR, 0.f);
   alSourcef(source, AL_MAX_GAIN, kMaxSourceGain);
   Impl::apply(source, params);

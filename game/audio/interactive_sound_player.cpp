@@ -98,6 +98,16 @@ void interactive_sound_player::play_fire_sound() {
   if (eng::Random::range(0, 3) == 0) play(fire_sound, 1);
 }
 void interactive_sound_player::play_rocket_sound() { play(rocket_sound, 1); }
+
+void interactive_sound_player::play_fire_sound_from(eng::AudioSource& speaker) {
+  if (eng::Random::range(0, 3) != 0 || muted() || !fire_sound) return;
+  if (speaker.is_active_and_enabled()) speaker.play_one_shot(fire_sound, audio_player ? audio_player->volume : 1.f);
+}
+
+void interactive_sound_player::play_rocket_sound_from(eng::AudioSource& speaker) {
+  if (muted() || !rocket_sound) return;
+  if (speaker.is_active_and_enabled()) speaker.play_one_shot(rocket_sound, audio_player ? audio_player->volume : 1.f);
+}
 void interactive_sound_player::play_looser() { play(looser, 1); }
 void interactive_sound_player::play_random_military_sound() { play(random_military_sound, 1); }
 void interactive_sound_player::play_request_air_support() { play(request_air_support, 1); }

@@ -42,6 +42,10 @@ class interactive_sound_player : public eng::Component {
   // ---- cues ----
   void play_fire_sound();
   void play_rocket_sound();
+  // The same cues, sounded by a speaker placed in the world (a weapon mount's), so that the
+  // listener hears from which side the fire comes.
+  void play_fire_sound_from(eng::AudioSource& speaker);
+  void play_rocket_sound_from(eng::AudioSource& speaker);
   void play_mans_left(int no);
   void player_hit();
   void play_player_death();

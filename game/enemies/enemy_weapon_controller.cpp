@@ -1,5 +1,6 @@
 #include "game/enemies/enemy_weapon_controller.h"
 
+#include "engine/audio/audio.h"
 #include "game/audio/interactive_sound_player.h"
 #include "game/enemies/enemy_bullet_mover.h"
 #include "game/ui/InGameGUI.h"
@@ -33,6 +34,7 @@ void enemy_weapon_controller::start() {
   if (eng::Object* cues = world().find_with_tag(tags::interactive_sound))
     sound_player = cues->get_component<interactive_sound_player>();
   if (eng::Object* hud = world().find_with_tag(tags::ingamegui)) gui_script = hud->get_component<InGameGUI>();
+  speaker = object().get_component<eng::AudioSource>();
   if (has_rocket) {
     simple_fire_rate = fire_rate;
     rocket_fire_rate = kRocketFireRate;
@@ -69,7 +71,7 @@ void enemy_weapon_controller::shoot() {
   const float now = eng::Time::time();
   if (now <= next_fire_time + fire_rate) return;
   if (!has_rocket) {
-    if (sound_player) sound_player->play_fire_sound();
+    fire_sound();
     next_fire_time = now;
     if (bullet_prefab) launch(*bullet_prefab, true);
     return;
@@ -78,7 +80,7 @@ void enemy_weapon_controller::shoot() {
   if (fire_rocket_on) {
     if (rocket_prefab)
       if (eng::Object* r = launch(*rocket_prefab, false)) {
-        if (sound_player) sound_player->play_rocket_sound();
+        rocket_sound();
         if (auto* mover = r->get_component<enemy_bullet_mover>()) r->look_at(mover->target);
       }
     ++number_of_fire;
@@ -87,8 +89,20 @@ void enemy_weapon_controller::shoot() {
     if (bullet_prefab) launch(*bullet_prefab, false);
     ++number_of_fire;
     can_fire_change(kBulletsPerModeDraw);
-    if (sound_player) sound_player->play_fire_sound();
+    fire_sound();
   }
+}
+
+void enemy_weapon_controller::fire_sound() {
+  if (!sound_player) return;
+  if (speaker) sound_player->play_fire_sound_from(*speaker);
+  else sound_player->play_fire_sound();
+}
+
+void enemy_weapon_controller::rocket_sound() {
+  if (!sound_player) return;
+  if (speaker) sound_player->play_rocket_sound_from(*speaker);
+  else sound_player->play_rocket_sound();
 }
 
 void enemy_weapon_controller::can_fire_change(int max) {

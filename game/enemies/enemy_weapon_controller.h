@@ -7,6 +7,10 @@
 
 #include "engine/core/core.h"
 
+namespace eng {
+class AudioSource;
+}
+
 namespace game {
 
 class interactive_sound_player;
@@ -39,6 +43,7 @@ class enemy_weapon_controller : public eng::Component {
   eng::Ref<eng::Object> player, player_pos;
   eng::Ref<interactive_sound_player> sound_player;
   eng::Ref<InGameGUI> gui_script;
+  eng::Ref<eng::AudioSource> speaker;  // the mount's own, placed in the world, when it has one
 
   void start() override;
   void update() override;
@@ -54,6 +59,8 @@ class enemy_weapon_controller : public eng::Component {
   // in [-1, 1) on the axes asked for.
   eng::Object* launch(const eng::Template& prefab, bool shift_x);
   void pick_mode(int draw);
+  void fire_sound();
+  void rocket_sound();
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/audio/interactive_sound_player.h"
 #include "game/enemies/enemy_damage.h"
 #include "game/player/FPSController.h"
+#include "game/player/bullet_manager.h"
 #include "game/player/Gun.h"
 #include "game/player/player_bullet_mover.h"
 #include "game/player/rotate.h"
@@ -104,7 +105,7 @@ void Gun::fire_tracer() {
 
 bool Gun::decisive_kill() const {
   // The last soldier standing gets the golden shot.
-  return world().find_all_with_tag(tags::enemy_soldier).size() == 1;
+  return eng::Instance<bullet_manager>()->should_golden_bullet();
 }
 
 bool Gun::classify_hit(eng::Ref<eng::Object>& g, const eng::Vec3& p, float& damage) {

@@ -18,4 +18,8 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/player_damage_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/store_item_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rocket_damage_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/air_strike_movement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bullet_manager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/golden_effect_controller.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/golden_bullet_parts.cpp
 )

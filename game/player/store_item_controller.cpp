@@ -36,7 +36,11 @@ void store_item_controller::describe(eng::TypeBuilder<store_item_controller>& t)
   t.op("consume_rocket", &store_item_controller::consume_rocket);
 }
 
-void store_item_controller::awake() { set_player_prefs(); }
+void store_item_controller::awake() {
+  // A strike of an earlier level (left by restart or home in mid-flight) holds no lock here.
+  can_fire_air = false;
+  set_player_prefs();
+}
 
 void store_item_controller::set_player_prefs() {
   seed(kAirStrikes, 1);

@@ -37,8 +37,10 @@ void InGameGUI::air_strike_pressed() {
     open_shop_on(2, ingame_penel);
     return;
   }
-  set_support_buttons(false);
+  // The buttons go away only for a strike that has started: its end step shows them again.
+  const bool already_running = store_item_controller::can_fire_air;
   if (store_controller) store_controller->send_message("bombard_enemies");
+  if (!already_running && store_item_controller::can_fire_air) set_support_buttons(false);
   click_sound_on_main_camera(world(), "play_request_air_strike");
 }
 

@@ -1,5 +1,6 @@
 // The in-level panel: health, kills and rocket labels, the weapon switch, pause and resume.
 #include "game/ui/InGameGUI.h"
+#include "game/player/golden_effect_controller.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ void InGameGUI::paused_btn_pressed() {
 
 void InGameGUI::resume_pressed() {
   Hide_Banner();
-  eng::Time::set_time_scale(1);
+  eng::Time::set_time_scale(golden_effect_controller::resume_time_scale());
   Mode = kModePlaying;
   set_shown(ingame_penel, true);
   set_shown(pause_panel, false);

@@ -1,5 +1,5 @@
 // End-to-end runs of the real game executable in a fresh data folder:
-//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial
+//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | vehicles
 // Each scenario plays through the command line only (--autoplay, --dump-prefs), checks what the
 // runs printed and what the store holds afterwards, and on failure prints the run's output.
 #include <cmath>
@@ -48,6 +48,7 @@ int g_failures = 0;
 
 // The coins the start-up values put in a fresh store.
 constexpr int kFirstRunCoins = 10;
+constexpr int kFirstRunAirStrikes = 3;
 
 Run run(std::vector<std::string> args) {
   Run r;
@@ -97,6 +98,7 @@ bool summary_complete(const Run& r) {
   const json& j = r.last_line;
   if (!check(j.is_object(), "the run's last line is a JSON object", r)) return false;
   for (const char* k : {"outcome", "level", "kills", "humvees", "helis", "tanks", "head_shots", "coins", "frames",
+                        "air_strikes", "kill_cameras",
                         "game_seconds"})
     if (!check(j.contains(k), std::string("the summary has \"") + k + "\"", r)) return false;
   return check(j["frames"].get<long long>() > 0 && j["game_seconds"].get<double>() > 0,
@@ -222,6 +224,27 @@ void menu_campaign() {
     check(int_of(prefs, key.c_str()) == total["upgrades"].value(stat, -1), "the upgrades bought are stored", dump);
   }
   check(int_of(prefs, "UserConsent") == 1, "consent is recorded at start-up", dump);
+// Level 7 brings a humvee and a helicopter: the bot takes them down with rockets, calls the air
+// strike it carries while a vehicle and soldiers are on the field, and ends waves with the kill
+// camera; the reward counts the vehicles.
+void vehicles() {
+  e2e::TempDir dir;
+  Run r = play(dir, 7, false, 3);
+  if (!check(r.exit_code == 0, "the level 7 run exits cleanly", r)) return;
+  if (!summary_complete(r)) return;
+  const json& s = r.last_line;
+  if (!check(s["outcome"] == "won", "level 7 is won", r)) return;
+  check(int_of(s, "humvees") >= 1 && int_of(s, "helis") >= 1, "a humvee and a helicopter were destroyed", r);
+  check(int_of(s, "air_strikes") >= 1, "an air strike was called", r);
+  check(int_of(s, "kill_cameras") >= 1, "the last soldier of a wave died behind the golden bullet", r);
+  Run dump;
+  json prefs = prefs_of(dir, dump);
+  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  const int coins = int_of(prefs, "total_coins") - kFirstRunCoins;
+  check(coins == int_of(s, "coins") && first_win_pay(s, coins),
+        "the first win pays kills, vehicles and head shots (" + std::to_string(coins) + " coins)", dump);
+  check(int_of(prefs, "air_strike_count") == kFirstRunAirStrikes - int_of(s, "air_strikes"),
+        "every strike called is paid from the store", dump);
 }
 
 }  // namespace
@@ -229,9 +252,10 @@ void menu_campaign() {
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<void()>> scenarios = {
       {"scene_loads", scene_loads}, {"campaign", campaign}, {"idle_loses", idle_loses}, {"weapon_trial", weapon_trial},
-      {"menu_campaign", menu_campaign}};
+      {"menu_campaign", menu_campaign},
+      {"vehicles", vehicles}};
   if (argc != 3 || !scenarios.count(argv[2])) {
-    std::fprintf(stderr, "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|menu_campaign\n");
+    std::fprintf(stderr, "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|menu_campaign|vehicles\n");
     return 2;
   }
   g_exe = argv[1];

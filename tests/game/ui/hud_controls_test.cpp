@@ -68,10 +68,18 @@ TEST_F(HudControls, AirStrikeHidesTheButtonsUntilTheJetsAreDone) {
   child("ingame_penel/air_strike_button").get_component<eng::ui::Button>()->click();
   EXPECT_EQ(consumables->got, std::vector<std::string>{"bombard_enemies"});
   EXPECT_TRUE(support_buttons_hidden());
-  game::store_item_controller::can_fire_air = true;  // the strike the consumables started
+  EXPECT_TRUE(game::store_item_controller::can_fire_air);  // the strike the consumables started
   hud->send_message("end_air_strike_effect");
   EXPECT_TRUE(support_buttons_shown());
   EXPECT_FALSE(game::store_item_controller::can_fire_air);
+}
+
+TEST_F(HudControls, AirStrikeThatDoesNotStartLeavesTheButtonsShown) {
+  gui->set_items_gui_values(2, 1, 0, 1);
+  consumables->strike_starts = false;  // no jet, or a strike already under way
+  child("ingame_penel/air_strike_button").get_component<eng::ui::Button>()->click();
+  EXPECT_EQ(consumables->got, std::vector<std::string>{"bombard_enemies"});
+  EXPECT_TRUE(support_buttons_shown());
 }
 
 TEST_F(HudControls, ShopButtonsOpenTheirItems) {

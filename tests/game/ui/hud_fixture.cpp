@@ -10,6 +10,11 @@ namespace ui_test {
 
 ENGINE_REGISTER(message_probe)
 
+void message_probe::bombard_enemies() {
+  got.push_back("bombard_enemies");
+  if (strike_starts) game::store_item_controller::can_fire_air = true;
+}
+
 void message_probe::describe(eng::TypeBuilder<message_probe>& t) {
   t.op("bombard_enemies", &message_probe::bombard_enemies);
   t.op("use_medic_kit", &message_probe::use_medic_kit);

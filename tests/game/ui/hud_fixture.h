@@ -19,7 +19,9 @@ class message_probe : public eng::Component {
   ENGINE_COMPONENT(message_probe)
  public:
   std::vector<std::string> got;
-  void bombard_enemies() { got.push_back("bombard_enemies"); }
+  // Stands in for the consumables holder: a strike starts (and takes the lock) when one can.
+  bool strike_starts = true;
+  void bombard_enemies();
   void use_medic_kit() { got.push_back("use_medic_kit"); }
   void consume_rocket() { got.push_back("consume_rocket"); }
   void calculate_variable_values() { got.push_back("calculate_variable_values"); }
