@@ -57,6 +57,8 @@ struct Campaign::Impl {
   Fingers fingers;
   std::unique_ptr<Autoplay> level_bot;
   int played = 0, won = 0, lost = 0, coins_paid = 0, coins_spent = 0;
+  int attempts_here = 0;  // runs of the level now being played, the current one included
+  static constexpr int kAttemptsPerLevel = 3;
   bool done = false;
   std::string outcome = "done";
   int pause = 0;
@@ -132,11 +134,14 @@ struct Campaign::Impl {
     }
     if (!level_bot->finished()) {
       level_bot->before_frame();
-      note_screen("level");
+      // A level may take longer than the menus' two minutes: the level bot's own time limit ends it.
+      last_screen = "level";
+      frames_here = 0;
       return;
     }
     if (!reported_) report_level();
-    if (played >= levels) {
+    if (done) return;
+    if (won >= levels) {
       done = true;
       return;
     }
@@ -161,11 +166,28 @@ struct Campaign::Impl {
   void report_level() {
     nlohmann::json r = level_bot->result();
     r["campaign_level"] = ++played;
-    if (r.value("outcome", "") == "won") ++won;
+    r["attempt"] = ++attempts_here;
+    // What the player carried into the level: coins spent in the stores so far, the rifle and its upgrades.
+    eng::PrefsStore& p = eng::prefs();
+    const int e = p.get_int(game::keys::weapon_sel_1, 1);
+    r["coins_spent"] = coins_spent;
+    r["weapon"] = e;
+    r["upgrades"] = {{"clipsize", p.get_int(game::keys::weapon_clipsize(e))},
+                     {"damage", p.get_int(game::keys::weapon_damage(e))},
+                     {"stability", p.get_int(game::keys::weapon_stability(e))}};
+    const bool level_won = r.value("outcome", "") == "won";
+    if (level_won) ++won;
     else ++lost;
     coins_paid += r.value("coins", 0);
     std::cout << r.dump() << std::endl;
     reported_ = true;
+    if (level_won) {
+      attempts_here = 0;
+    } else if (attempts_here >= kAttemptsPerLevel) {
+      outcome = "stuck on level " + std::to_string(r.value("level", 0)) + " after " +
+                std::to_string(kAttemptsPerLevel) + " attempts";
+      done = true;
+    }
   }
 
   // ---- the menus ----

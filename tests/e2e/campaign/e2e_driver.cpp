@@ -181,8 +181,8 @@ void weapon_trial() {
   check(int_of(prefs, "levels_unlocked", 1) == 1, "the weapon trial unlocks no level", dump);
 }
 
-// The bot plays ten levels from a fresh store through the start-up scene and the menus, buying in
-// the stores as it goes. What the store holds afterwards must add up with what the runs reported.
+// The bot wins ten levels from a fresh store through the start-up scene and the menus (restarting a
+// lost level, three attempts at most), buying in the stores as it goes. What the store holds afterwards must add up with what the runs reported.
 void menu_campaign() {
   e2e::TempDir dir;
   constexpr int kLevels = 10;
@@ -198,17 +198,18 @@ void menu_campaign() {
     json j = json::parse(l, nullptr, false);
     if (j.is_object() && j.contains("campaign_level")) levels.push_back(j);
   }
-  check(levels.size() == kLevels, "one JSON line per level played", r);
   int paid = 0, won = 0, expected_level = 1;
   for (const json& l : levels) {
     paid += int_of(l, "coins");
     bool w = l["outcome"] == "won";
     check(int_of(l, "level") == expected_level, "each run plays the furthest unlocked level", r);
+    check(int_of(l, "attempt") >= 1 && int_of(l, "attempt") <= 3, "no level takes more than three attempts", r);
     if (w) ++won, ++expected_level;
   }
-  check(int_of(total, "levels_played") == kLevels && int_of(total, "won") == won, "the totals count the levels", r);
+  check(won == kLevels, "the campaign run ends when the ten levels are won", r);
+  check(int_of(total, "levels_played") == static_cast<int>(levels.size()) && int_of(total, "won") == won,
+        "the totals count one JSON line per run", r);
   check(int_of(total, "coins_paid") == paid, "the totals add up the coins paid", r);
-  check(won >= 5, "the bot wins most of the first ten levels", r);
   Run dump;
   json prefs = prefs_of(dir, dump);
   if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
