@@ -20,8 +20,11 @@ namespace {
 
 constexpr int kPauseFrames = 6;             // after a tap, before the next look at the screen
 constexpr long long kStuckFrames = 60 * 120;  // two minutes on one screen without progress
-constexpr int kKitsToKeep = 2;
-constexpr int kUpgradeCapWhileSaving = 3;
+// Coins kept back when buying the next rifle, so that it can be upgraded at once: a new rifle at
+// its first levels does worse than the well-upgraded one it replaces.
+constexpr int kUpgradeReserve = 300;
+constexpr int kKitsToKeep = 3;
+constexpr int kUpgradeCapWhileSaving = 4;
 constexpr int kWeapons = 4;
 constexpr const char* kMenu = "menu_canvas";
 constexpr const char* kStats[] = {"clipsize", "damage", "stability"};
@@ -274,7 +277,7 @@ struct Campaign::Impl {
         tap(W + "/weapon_button/next");
         return;
       }
-      if (d == next && price && coins() >= *price) {
+      if (d == next && price && coins() >= *price + kUpgradeReserve) {
         tap(gun + "/locked/buy");
         return;
       }
@@ -295,13 +298,13 @@ struct Campaign::Impl {
   // Whether to walk the display over to the next rifle to read its price: a look is cheap, but only
   // worth it when the coins could cover the cheapest price that rifle might have.
   bool next_affordable_guess(int next) {
-    if (checked_price_of_ == next && coins() < last_seen_price_) return false;
+    if (checked_price_of_ == next && coins() < last_seen_price_ + kUpgradeReserve) return false;
     if (displayed() == next) return false;
     // Read the price label when the display shows it; until then, look once.
     checked_price_of_ = next;
     auto price = number_in(find(ws() + "/weapon_button/gun_" + std::to_string(next) + "/locked/price"));
     if (price) last_seen_price_ = *price;
-    return !price || coins() >= *price;
+    return !price || coins() >= *price + kUpgradeReserve;
   }
   int checked_price_of_ = 0, last_seen_price_ = 0;
 

@@ -6,10 +6,11 @@
 // through touches; it reads the screen (what is shown, the labels, the store's balances) to decide.
 //
 // Store policy, in this order on every visit of the weapon store:
-//   1. keep two medical kits: with fewer, open the shop and buy the smallest pack if affordable;
-//   2. buy the next rifle (equipped number + 1) as soon as its price is affordable, and equip it;
+//   1. keep three medical kits: with fewer, open the shop and buy the smallest pack if affordable;
+//   2. buy the next rifle (equipped number + 1) as soon as its price plus 300 coins for its first
+//      upgrades is affordable, and equip it;
 //   3. upgrade the equipped rifle, cheapest bar first, while the coins last; while a next rifle is
-//      still to be bought, only up to level 3, so that the savings for it keep growing.
+//      still to be bought, only up to level 4, so that the savings for it keep growing.
 //
 // Output: one JSON line per level run (the level bot's summary plus "campaign_level", "attempt", and
 // what the player carried in: "coins_spent" so far, "weapon", "upgrades"), and the

@@ -590,9 +590,9 @@ LAYOUTS = [
            barrels=3, buildings=1, traffic=1),
     Layout(8, "forest", 20.0, 4.0, 6, (90, 190), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
            humvees=1, seed=18, barrels=3, horses=2),
-    Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=4, wave_bound=7, elements=[0, 0, 1, 1], helis=1,
+    Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
            humvees=2, seed=19, barrels=4, buildings=1),
-    Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=8, elements=[0, 0, 1, 1, 1], helis=2,
+    Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
            humvees=2, tanks=1, seed=20, barrels=4, buildings=1, horses=2, traffic=1),
     # Rides: the player flies or sails a route; the enemies come in the layout's wave groups, so
     # the spawner releases none of its own.
@@ -622,7 +622,7 @@ def later_layouts():
             out.append(Layout(index, variant, 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=seed,
                               kind=kind))
             continue
-        vantage = VANTAGES[index % len(VANTAGES)]
+        vantage = VANTAGES[(index * 3) % len(VANTAGES)]
         heading = (-8.0, -4.0, 0.0, 4.0, 8.0)[index % 5]
         if index in NAV_LEVELS:
             n = 6 if t < 0.6 else 7
@@ -632,11 +632,11 @@ def later_layouts():
             continue
         variant = KIND_ORDER[index % len(KIND_ORDER)]
         n = 5 + round(2 * t)
-        dmin, dmax = 80 + round(15 * t), 170 + round(25 * t)
-        elements = [0, 1] + [0] * round(2 * t) + [1] * round(2 * t)
+        dmin, dmax = 75, 150 + round(15 * t)
+        elements = [0, 0] + [0] * round(2 * t)
         out.append(Layout(index, variant, vantage, heading, n, (dmin, dmax), waves=4 + round(2 * t),
                           wave_bound=6 + round(3 * t), elements=elements, seed=seed,
-                          helis=1 + round(t), humvees=1 + round(t), tanks=1 if variant == "port" else 0,
+                          helis=(1 + round(t)) if index >= 26 else 0, humvees=1 + round(t), tanks=1 if variant == "port" else 0,
                           barrels=2 + round(2 * t), buildings=2 if variant == "town" else round(t),
                           horses=2 if variant in ("desert", "forest") else 0,
                           traffic=1 if variant in ("town", "port") else 0))
@@ -650,8 +650,9 @@ def wave_curve(index):
     """Waves and the per-wave soldier bound of a fight on foot: tuned against the bot's campaign
     (docs/campaign_report.md) so that each level asks a little more than the one before and the
     upgrades bought on the way keep up."""
-    waves = 2 if index <= 2 else 3 if index <= 12 else 4 if index <= 30 else 5
-    bound = 3 if index <= 3 else 4 if index <= 9 else 5 if index <= 25 else 6
+    waves = 2 if index <= 2 or 8 <= index <= 10 or index >= 16 else 3
+    waves += 1 if index >= 30 else 0
+    bound = 3 if index <= 3 else 4 if index <= 34 else 5
     return waves, bound
 
 
@@ -660,7 +661,7 @@ for _lay in LAYOUTS:
         _lay.waves, _lay.wave_bound = wave_curve(_lay.index)
         # At most one vehicle of a kind follows each wave.
         # Humvees' guns hurt most: one at a time until the upgrades have grown.
-        cap = 1 if _lay.index < 20 else 2
+        cap = 1 if _lay.index < 25 else 2
         _lay.helis, _lay.humvees, _lay.tanks = (min(_lay.helis, _lay.waves, cap), min(_lay.humvees, _lay.waves, cap),
                                                 min(_lay.tanks, _lay.waves))
 LAST_LEVEL = 40

@@ -225,6 +225,8 @@ void menu_campaign() {
     check(int_of(prefs, key.c_str()) == total["upgrades"].value(stat, -1), "the upgrades bought are stored", dump);
   }
   check(int_of(prefs, "UserConsent") == 1, "consent is recorded at start-up", dump);
+}
+
 // Level 7 brings a humvee and a helicopter: the bot takes them down with rockets, calls the air
 // strike it carries while a vehicle and soldiers are on the field, and ends waves with the kill
 // camera; the reward counts the vehicles.
