@@ -174,8 +174,8 @@ inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
 
 inline constexpr std::string_view referenced_by_name[] = {
-    enemy_movement1, heli_controller, heli_static_movement, bird_movement_1,
-    bird_movement_Boat, enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
+    enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
+    enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
 };
 }  // namespace types
 

@@ -1,6 +1,6 @@
 // Crowd update: the navigating-soldier level with N navigating soldiers (40 by default) alarmed and
-// running between firing positions, stepped headless. Prints one JSON line: whole-frame times and
-// how many times the soldiers moved on to another firing position.
+// running between firing positions (the level's spots plus one per soldier), stepped headless.
+// Prints one JSON line: whole-frame times and how many times soldiers moved on to another spot.
 //
 //   crowd_bench [--level N] [--soldiers N] [--frames N]
 #include <algorithm>
@@ -15,25 +15,14 @@
 
 #include "engine/nav/nav_system.h"
 #include "engine/platform/prefs_store.h"
+#include "game/enemies/dest_positions.h"
 #include "game/enemies/enemy_movement1.h"
 #include "world_setup.h"
 
-namespace {
-int arg_int(int argc, char** argv, const char* name, int def) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-  return def;
-}
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(p * (v.size() - 1))];
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  const int level = arg_int(argc, argv, "--level", 13);
-  const int wanted = arg_int(argc, argv, "--soldiers", 40);
-  const int frames = arg_int(argc, argv, "--frames", 6000);
+  const int level = rides_bench::arg_int(argc, argv, "--level", 13);
+  const int wanted = rides_bench::arg_int(argc, argv, "--soldiers", 40);
+  const int frames = rides_bench::arg_int(argc, argv, "--frames", 6000);
   const float dt = 1.f / 60.f;
   eng::log::set_min_level(eng::log::Level::Error);
   eng::set_prefs(eng::PrefsStore::open_in_memory());
@@ -55,6 +44,20 @@ int main(int argc, char** argv) {
                   eng::Vec3(eng::Random::range(-6.f, 6.f), 0, eng::Random::range(-6.f, 6.f));
     w.instantiate(*tmpl, p, eng::kIdentity);
   }
+  // One more firing spot per added soldier, so that the registry never runs dry and soldiers keep
+  // moving from spot to spot.
+  if (eng::Object* reg = w.find_with_tag("dest_pos"))
+    if (auto* firing = reg->get_component<game::dest_positions>()) {
+      const size_t base = firing->dest_pos.size();
+      for (int i = 0; i < wanted; ++i) {
+        eng::Object* near = firing->dest_pos[static_cast<size_t>(i) % base].get();
+        eng::Object& spot = w.create("bench_spot");
+        spot.set_position(near->position() + eng::Vec3(eng::Random::range(-8.f, 8.f), 0, eng::Random::range(-8.f, 8.f)));
+        spot.add_component<game::target_properties>()->is_blocker = i % 2 == 0;
+        firing->dest_pos.emplace_back(&spot);
+      }
+      firing->pos_free_lock_fired.resize(firing->dest_pos.size(), false);
+    }
   w.run_frames(30, dt);
   for (eng::Object* s : w.find_all_with_tag("enemy_soldier"))
     s->send_message("start_shooting", eng::MessageOptions::DontRequireReceiver);
@@ -74,9 +77,9 @@ int main(int argc, char** argv) {
                      {"navigating_soldiers", agents},
                      {"frames", frames},
                      {"frame_ms_mean", mean},
-                     {"frame_ms_median", percentile(ms, 0.5)},
-                     {"frame_ms_p95", percentile(ms, 0.95)},
-                     {"frame_ms_p99", percentile(ms, 0.99)},
+                     {"frame_ms_median", rides_bench::percentile(ms, 0.5)},
+                     {"frame_ms_p95", rides_bench::percentile(ms, 0.95)},
+                     {"frame_ms_p99", rides_bench::percentile(ms, 0.99)},
                      {"cover_moves", game::enemy_movement1::cover_moves - moves_before}};
   std::printf("%s\n", out.dump().c_str());
   return 0;

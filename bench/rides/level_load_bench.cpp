@@ -14,21 +14,9 @@
 #include "engine/platform/prefs_store.h"
 #include "world_setup.h"
 
-namespace {
-int arg_int(int argc, char** argv, const char* name, int def) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
-  return def;
-}
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  const int repeat = arg_int(argc, argv, "--repeat", 5);
-  const int last = arg_int(argc, argv, "--last-level", 14);
+  const int repeat = rides_bench::arg_int(argc, argv, "--repeat", 5);
+  const int last = rides_bench::arg_int(argc, argv, "--last-level", 14);
   const float dt = 1.f / 60.f;
   eng::log::set_min_level(eng::log::Level::Error);
   eng::set_prefs(eng::PrefsStore::open_in_memory());
@@ -39,7 +27,7 @@ int main(int argc, char** argv) {
 
   std::vector<double> empty;
   for (int i = 0; i < repeat; ++i) empty.push_back(rides_bench::load_scene(w, "empty", dt));
-  const double empty_s = median(empty);
+  const double empty_s = rides_bench::median(empty);
   double worst_extra = 0;
   for (int level = 0; level <= last; ++level) {
     std::vector<double> s;
@@ -49,7 +37,7 @@ int main(int argc, char** argv) {
     }
     rides_bench::load_level(w, level, dt);
     const bool surface = eng::NavSystem::of(w).mesh() != nullptr;
-    const double t = median(s);
+    const double t = rides_bench::median(s);
     worst_extra = std::max(worst_extra, t - empty_s);
     nlohmann::json out{{"level", level}, {"load_seconds", t}, {"empty_scene_seconds", empty_s},
                        {"extra_seconds", t - empty_s}, {"walkable_surface", surface}};

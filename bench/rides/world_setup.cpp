@@ -1,6 +1,9 @@
 #include "world_setup.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/anim/anim_system.h"
 #include "engine/audio/audio_system.h"
@@ -16,6 +19,17 @@
 #include "game/session/game_starter.h"
 
 namespace rides_bench {
+
+int arg_int(int argc, char** argv, const char* name, int def) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
+  return def;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+}
 
 void install_services(eng::World& w) {
   eng::Input::of(w).set_screen_size(1280, 720);

@@ -118,6 +118,40 @@ TEST_F(WavesTest, AMissingGroupIsNamedInTheLogAndTheLaterGroupsStillCome) {
   EXPECT_TRUE(m.wave[2]->active_self());
 }
 
+TEST_F(WavesTest, ShownGroupsReleaseTheirSoldiersAndAClearedGroupBringsTheNext) {
+  auto& m = manager(2);
+  for (int g = 0; g < 2; ++g) {
+    m.wave[static_cast<size_t>(g)]->add_component<game::wave_group_cleared>();
+    for (int i = 0; i < 2; ++i) {
+      auto& s = w.create("soldier" + std::to_string(i), m.wave[static_cast<size_t>(g)].get());
+      s.set_tag("enemy_soldier");
+    }
+  }
+  auto& player = w.create("Player");
+  player.set_tag("Player");
+  m.object().set_active(true);
+  frames(1);
+  // While a group is hidden the waves are not all out, whatever else says so.
+  game::GameManager::waves_completed = true;
+  frames(1);
+  EXPECT_FALSE(game::GameManager::waves_completed);
+
+  m.show_enemy();
+  std::vector<eng::Object*> first = w.find_all_with_tag("enemy_soldier");
+  ASSERT_EQ(first.size(), 2u);
+  for (eng::Object* s : first) EXPECT_EQ(s->parent(), nullptr) << "a shown soldier stands on its own";
+  frames(30);
+  EXPECT_FALSE(m.wave[1]->active_self());  // its soldiers are still there
+  for (eng::Object* s : first) w.destroy(*s);
+  frames(30);
+  EXPECT_TRUE(m.wave[1]->active_self());  // cleared: the next group comes
+  EXPECT_EQ(m.wave_count, 2);
+  EXPECT_FALSE(game::GameManager::waves_completed);
+  for (eng::Object* s : w.find_all_with_tag("enemy_soldier")) s->set_tag("dead_soldier");
+  frames(30);
+  EXPECT_TRUE(game::GameManager::waves_completed);  // the last group cleared: every wave is out
+}
+
 TEST_F(WavesTest, SpawnerKeepsAtMostObjectCountEnemiesAndWaitsTimeSpawnAfterItsLastCreation) {
   auto& o = w.create("spawner");
   o.set_position({100, 0, 100});
