@@ -54,8 +54,6 @@ inline constexpr std::string_view sand = "sand";
 inline constexpr std::string_view water = "water";
 inline constexpr std::string_view wood = "wood";
 inline constexpr std::string_view metal = "metal";
-// ---- menus ----
-inline constexpr std::string_view store = "store";
 // ---- vehicles ----
 inline constexpr std::string_view heli_dest_pos = "heli_dest_pos";
 inline constexpr std::string_view heli_moving_container = "heli_moving_container";
@@ -68,6 +66,8 @@ inline constexpr std::string_view boat_wandering_pos = "boat_wandering_pos";
 inline constexpr std::string_view lookingpos = "lookingpos";
 inline constexpr std::string_view player_heli = "player_heli";
 inline constexpr std::string_view bullet = "Bullet";
+// ---- menus ----
+inline constexpr std::string_view store = "store";
 }  // namespace tags
 
 namespace keys {
@@ -172,10 +172,18 @@ inline constexpr std::string_view enemy_weapon_controller = "enemy_weapon_contro
 inline constexpr std::string_view curve_fadeout_image = "curve_fadeout_image";
 inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
+// ---- menus ----
+inline constexpr std::string_view share = "Share";
+inline constexpr std::string_view rate_us_check = "rate_us_check";
+inline constexpr std::string_view store_selection = "store_selection";
+inline constexpr std::string_view array_start_pos = "array_start_pos";
+// The language texts' manager; not in the checked list until the language texts are built.
+inline constexpr std::string_view language_changer_manager = "Language_Changer_Manager";
 
 inline constexpr std::string_view referenced_by_name[] = {
     enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
     enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
+    share, rate_us_check, store_selection, array_start_pos,
 };
 }  // namespace types
 

@@ -161,7 +161,7 @@ void main_menu_1::weapon_button_pressed() {
 
 void main_menu_1::store_open(int num) {
   menu::show(store_panel, true);
-  if (store_panel) store_panel->call("store_selection", "button_item_clicked", eng::arg(num));
+  if (store_panel) store_panel->call(types::store_selection, "button_item_clicked", eng::arg(num));
   for (const auto* panel : {&main_menu_panel, &setting_menu_panel, &Weapon_Selection, &level_selection_panel, &nec_panel}) {
     if (!*panel || !(*panel)->active_in_hierarchy()) continue;
     world().send_to_tagged(tags::store, "set_prev_panel", eng::arg(panel->get()));
@@ -194,8 +194,8 @@ void main_menu_1::language_button_pressed(int language_number) {
   eng::prefs().set_int(keys::language_selected, language_number);
   // The language texts, when the scene carries them, switch every label over.
   for (eng::Object* root : world().roots())
-    if (eng::Component* manager = root->find_component_in_children("Language_Changer_Manager"))
-      manager->object().call("Language_Changer_Manager", "change_language", eng::arg(language_number));
+    if (eng::Component* manager = root->find_component_in_children(types::language_changer_manager))
+      manager->object().call(types::language_changer_manager, "change_language", eng::arg(language_number));
 }
 
 void main_menu_1::exit() {
@@ -264,8 +264,8 @@ void main_menu_1::CloseSharePanelMainMenu() {
 void main_menu_1::share_game() {
   click();
   for (eng::Object* root : world().roots())
-    if (eng::Component* share = root->find_component_in_children("Share")) {
-      share->object().call("Share", "share_game");
+    if (eng::Component* share = root->find_component_in_children(types::share)) {
+      share->object().call(types::share, "share_game");
       return;
     }
 }

@@ -48,7 +48,7 @@ void env_start_meta::apply(int i) {
 void env_start_meta::fog_exception() {
   if (fog_value != fog_checker::use_fog) return;
   eng::Object* env = world().find_with_tag(tags::env);
-  eng::Component* layout = env ? env->find_component("array_start_pos") : nullptr;
+  eng::Component* layout = env ? env->find_component(types::array_start_pos) : nullptr;
   if (!layout) return;
   for (const auto& f : layout->type().fields)
     if (f.name == "should_not_fog" && f.text(*layout) == "true") eng::render::RenderSettings::of(world()).fog_density = kFogMin;

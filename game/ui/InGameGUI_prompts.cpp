@@ -19,7 +19,7 @@ eng::Component* find_in_scene(eng::World& w, std::string_view type_name) {
 }
 
 void share_from_scene(eng::World& w) {
-  if (eng::Component* share = find_in_scene(w, "Share")) share->object().call("Share", "share_game");
+  if (eng::Component* share = find_in_scene(w, types::share)) share->object().call(types::share, "share_game");
 }
 }  // namespace
 
@@ -68,8 +68,8 @@ void InGameGUI::yes_or_no(int temp) {
   } else if (temp == 0) {
     set_shown(rate_us_check_panel, false);
     eng::prefs().set_int(keys::yes_no_rate_us, 0);
-    if (eng::Component* button = find_in_scene(world(), "rate_us_check"))
-      button->object().call("rate_us_check", "Do_Rate_Us_Things");
+    if (eng::Component* button = find_in_scene(world(), types::rate_us_check))
+      button->object().call(types::rate_us_check, "Do_Rate_Us_Things");
   }
 }
 

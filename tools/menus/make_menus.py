@@ -513,6 +513,22 @@ def write(rel, doc):
     print("wrote", rel)
 
 
+def level_dumps(v, ind=0):
+    """The level generator's layout (assets/levels/make_levels.py): one key per line, lists of plain
+    values on one line, so that both generators write the level scene the same way."""
+    pad, inner = " " * ind, " " * (ind + 1)
+    if isinstance(v, dict):
+        if not v:
+            return "{}"
+        items = ['%s"%s": %s' % (inner, k, level_dumps(x, ind + 1)) for k, x in v.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(v, list):
+        if all(not isinstance(x, (dict, list)) for x in v):
+            return "[" + ", ".join(json.dumps(x) for x in v) + "]"
+        return "[\n" + ",\n".join(inner + level_dumps(x, ind + 1) for x in v) + "\n" + pad + "]"
+    return json.dumps(v)
+
+
 def patch_level_scene():
     """Puts the level's menu panels into the level scene and wires the display to them."""
     path = os.path.join(ASSETS, "scenes", "assult_scene.json")
@@ -533,7 +549,7 @@ def patch_level_scene():
             }
     doc["objects"] = objs
     with open(path, "w", encoding="utf-8") as f:
-        f.write(json.dumps(doc, indent=1, ensure_ascii=False) + "\n")
+        f.write(level_dumps(doc) + "\n")
     print("patched scenes/assult_scene.json")
 
 

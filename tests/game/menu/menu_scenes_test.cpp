@@ -361,4 +361,17 @@ TEST_F(MenuScenes, TheShopInsideALevelPausesItAndSendsBoughtRocketsToTheLauncher
   EXPECT_TRUE(shown("ingamegui/ingame_penel"));
 }
 
+TEST_F(MenuScenes, ALevelThatCannotBeLoadedLeavesTheMenuOnScreen) {
+  eng::prefs().set_int(game::keys::language_selected, 1);
+  w->load_scene("main_menu");
+  frames(2);
+  eng::Object* panel = w->find("menu_canvas")->find("loading_panel");
+  ASSERT_NE(panel, nullptr);
+  panel->set_active(true);
+  panel->send_message("start_loading", eng::arg("no_such_scene"));
+  ASSERT_TRUE(run_until([&] { return !panel->active_self(); }));
+  EXPECT_EQ(w->active_scene(), "main_menu");
+  EXPECT_TRUE(shown(M("main_menu_panel")));
+}
+
 }  // namespace
