@@ -54,20 +54,20 @@ inline constexpr std::string_view sand = "sand";
 inline constexpr std::string_view water = "water";
 inline constexpr std::string_view wood = "wood";
 inline constexpr std::string_view metal = "metal";
-// ---- vehicles ----
-inline constexpr std::string_view heli_dest_pos = "heli_dest_pos";
-inline constexpr std::string_view heli_moving_container = "heli_moving_container";
-inline constexpr std::string_view ground = "ground";
-// ---- air strike and golden bullet ----
-inline constexpr std::string_view zoom_panel = "zoom_panel";
 // ---- rides, boats and waves ----
 inline constexpr std::string_view heli_wandering_pos = "heli_wandering_pos";
 inline constexpr std::string_view boat_wandering_pos = "boat_wandering_pos";
+inline constexpr std::string_view heli_moving_container = "heli_moving_container";
 inline constexpr std::string_view lookingpos = "lookingpos";
 inline constexpr std::string_view player_heli = "player_heli";
 inline constexpr std::string_view bullet = "Bullet";
 // ---- menus ----
 inline constexpr std::string_view store = "store";
+// ---- vehicles ----
+inline constexpr std::string_view heli_dest_pos = "heli_dest_pos";
+inline constexpr std::string_view ground = "ground";
+// ---- air strike and golden bullet ----
+inline constexpr std::string_view zoom_panel = "zoom_panel";
 }  // namespace tags
 
 namespace keys {
@@ -179,11 +179,17 @@ inline constexpr std::string_view store_selection = "store_selection";
 inline constexpr std::string_view array_start_pos = "array_start_pos";
 // The language texts' manager; not in the checked list until the language texts are built.
 inline constexpr std::string_view language_changer_manager = "Language_Changer_Manager";
+// ---- vehicles, air strike, golden bullet, effect helpers ----
+inline constexpr std::string_view enemy_damage = "enemy_damage";
+inline constexpr std::string_view in_game_gui = "InGameGUI";
+inline constexpr std::string_view moving_car_script = "moving_car_script";
+inline constexpr std::string_view enemy_attacking_tower = "enemy_attacking_tower";
 
 inline constexpr std::string_view referenced_by_name[] = {
     enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
     enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
     share, rate_us_check, store_selection, array_start_pos,
+    enemy_damage, in_game_gui, moving_car_script, enemy_attacking_tower,
 };
 }  // namespace types
 

@@ -1074,6 +1074,7 @@ def player_wiring():
     }
     wiring = {"camera_rig/gun_camera/weapons/%s:Gun" % w: dict(gun) for w in
               ("rocket_launcher", "sniper_rifle", "semi_auto_rifle", "hunting_rifle", "machine_gun")}
+    wiring[":hit_direction_marker"] = {side: controls + "hit_" + side for side in ("left", "right", "ahead", "behind")}
     wiring[":player_damage_controller"] = {
         "damage_shower_texture": controls + "damage_overlay",
         "scraths": controls + "scratches",

@@ -5,6 +5,8 @@
 #include "game/session/game_data.h"
 #include "game/session/golden_effect_controller.h"
 #include "game/enemies/soldier_steps.h"
+#include "engine/audio/audio.h"
+#include "game/audio/interactive_sound_player.h"
 #include "game/names.h"
 
 namespace game {
@@ -167,7 +169,13 @@ void soldier_attack::fire_bullet_at(const eng::Vec3& aim, bool set_playback_spee
     stop_routine(flash_);
     flash_ = start_routine(flash_muzzle());
   }
-  world().send_to_tagged(tags::interactive_sound, cues::fire);
+  // A soldier with a speaker of its own is heard from where it stands.
+  auto* speaker = object().get_component<eng::AudioSource>();
+  eng::Object* cue_object = speaker ? world().find_with_tag(tags::interactive_sound) : nullptr;
+  if (auto* cues = cue_object ? cue_object->get_component<interactive_sound_player>() : nullptr)
+    cues->play_fire_sound_from(*speaker);
+  else
+    world().send_to_tagged(tags::interactive_sound, cues::fire);
   if (++bullet_count % kAimedShotInterval == 0 && mover && player_transform)
     mover->target = player_transform->position();
 }

@@ -45,6 +45,7 @@ void enemy_bullet_mover::define_damage() {
 
 void enemy_bullet_mover::start() {
   started_at_ = eng::Time::time_precise();
+  origin_ = object().position();
   player = world().find_with_tag(tags::player);
   if (!is_rocket) define_damage();
   face(object(), target);
@@ -78,6 +79,8 @@ void enemy_bullet_mover::update() {
 void enemy_bullet_mover::on_trigger_enter(eng::Object& other) {
   if (!other.compare_tag(tags::player) || object().destroying()) return;
   if (on_boat) damage = kBoatBulletDamage;
+  // Where the shot came from, for the player's hit-direction marker.
+  other.send_message("hit_from", eng::arg(origin_), eng::MessageOptions::DontRequireReceiver);
   if (is_rocket) {
     other.send_message("make_damage", eng::arg(kRocketDamage));
     shake_main_camera(world());

@@ -34,6 +34,7 @@ class enemy_bullet_mover : public eng::Component {
 
  private:
   double started_at_ = 0;
+  eng::Vec3 origin_{0.f};  // where it was fired from
 };
 
 class enemy_rocket_mover : public eng::Component {

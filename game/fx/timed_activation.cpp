@@ -88,7 +88,7 @@ void Parachute::start() {
 
 void Parachute::shoot() {
   if (parachute) parachute->set_active(false);
-  if (eng::Component* gunner = object().find_component("enemy_attacking_tower")) gunner->set_enabled(true);
+  if (eng::Component* gunner = object().find_component(types::enemy_attacking_tower)) gunner->set_enabled(true);
 }
 
 void curveMove::describe(eng::TypeBuilder<curveMove>& t) {
@@ -128,7 +128,7 @@ void curveMove::update() {
     for (auto& o : next_obj)
       if (o) o->set_active(true);
     if (effect_completed_msg)
-      if (eng::Object* gui = world().find_with_tag(tags::ingamegui)) gui->call("InGameGUI", "success_effect_completed");
+      if (eng::Object* gui = world().find_with_tag(tags::ingamegui)) gui->call(types::in_game_gui, "success_effect_completed");
   }
   if (incrementStep >= 1) return;
   if (eng::Time::time_scale() <= 0.1f) {

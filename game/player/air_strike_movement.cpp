@@ -10,7 +10,7 @@ ENGINE_REGISTER(air_strike_movement)
 ENGINE_REGISTER(missile)
 
 void end_air_strike(eng::World& w) {
-  if (eng::Object* gui = w.find_with_tag(tags::ingamegui)) gui->call("InGameGUI", "end_air_strike_effect");
+  if (eng::Object* gui = w.find_with_tag(tags::ingamegui)) gui->call(types::in_game_gui, "end_air_strike_effect");
   store_item_controller::can_fire_air = false;
 }
 

@@ -90,7 +90,7 @@ void golden_effect_controller::manipulate_final_effect() {
     const bool soldier_root = root.compare_tag(tags::enemy_soldier);
     if (hit->compare_tag(tags::enemy_soldier) || hit->compare_tag(tags::body) || soldier_root) {
       bullet_damage_capacity = eng::Instance<bullet_manager>()->bullet_damage_capacity;
-      eng::Component* damage = root.find_component_in_children("enemy_damage");
+      eng::Component* damage = root.find_component_in_children(types::enemy_damage);
       if ((hit->compare_tag(tags::body) || soldier_root) && damage) damage->call("damage_is", eng::arg(kKillDamage));
       else hit->send_message("damage_is", eng::arg(kKillDamage));
     }

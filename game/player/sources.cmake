@@ -22,4 +22,5 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/bullet_manager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/golden_effect_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/golden_bullet_parts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/hit_direction_marker.cpp
 )

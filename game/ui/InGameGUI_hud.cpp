@@ -25,7 +25,7 @@ void InGameGUI::paused_btn_pressed() {
 
 void InGameGUI::resume_pressed() {
   Hide_Banner();
-  eng::Time::set_time_scale(golden_effect_controller::resume_time_scale());
+  eng::Time::set_time_scale(golden_effect_controller::resume_time_scale());  // a golden shot resumes slow
   Mode = kModePlaying;
   set_shown(ingame_penel, true);
   set_shown(pause_panel, false);

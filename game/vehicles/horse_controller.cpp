@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/names.h"
 #include "engine/anim/anim.h"
 #include "engine/audio/audio.h"
 #include "game/vehicles/vehicle_effects.h"
@@ -43,7 +44,7 @@ void horse_controller::died_actions() {
   } else if (auto* clips = object().get_component<eng::ClipAnimation>(); clips && clips->has_clip("horse_death")) {
     clips->play("horse_death");  // a horse animated by clips falls with its own clip
   }
-  if (eng::Component* steer = object().find_component("moving_car_script")) steer->set_enabled(false);
+  if (eng::Component* steer = object().find_component(types::moving_car_script)) steer->set_enabled(false);
   object().set_tag(eng::kUntagged);
   destroy_me();
 }

@@ -1,8 +1,10 @@
 list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/vehicle_effects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Humvee_Mover.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/humvee_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/heli_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/heli_moving.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/heli_mov.cpp
   ${CMAKE_CURRENT_LIST_DIR}/on_barrel_explode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/horse_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/route_container.cpp

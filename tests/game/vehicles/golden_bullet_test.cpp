@@ -5,6 +5,7 @@
 #include "game/player/bullet_manager.h"
 #include "game/player/golden_bullet_parts.h"
 #include "game/player/golden_effect_controller.h"
+#include "game/ui/InGameGUI.h"
 
 namespace vehicles_test {
 namespace {
@@ -75,9 +76,14 @@ TEST_F(GoldenBulletTest, APauseDuringTheFlightResumesInSlowMotion) {
   frames(3);
   const float flying = eng::Time::time_scale();
   ASSERT_LT(flying, 1.f);
-  eng::Time::set_time_scale(0);  // the pause button
+  auto* hud = w.instantiate(*tmpl("templates/ingame_hud")).get_component<game::InGameGUI>();
+  ASSERT_TRUE(hud);
+  hud->paused_btn_pressed();
+  EXPECT_EQ(eng::Time::time_scale(), 0.f);
   frames(20);
   EXPECT_TRUE(soldier.names().back() != "damage_is 10000");  // nothing moves while paused
+  hud->resume_pressed();
+  EXPECT_FLOAT_EQ(eng::Time::time_scale(), flying);  // back to the flight's slow motion, not 1
   EXPECT_FLOAT_EQ(game::golden_effect_controller::resume_time_scale(), flying);
   game::golden_effect_controller::clear();
   EXPECT_FLOAT_EQ(game::golden_effect_controller::resume_time_scale(), 1.f);

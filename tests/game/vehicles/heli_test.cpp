@@ -8,6 +8,8 @@
 #include "game/session/GameManager.h"
 #include "game/vehicles/heli_controller.h"
 #include "game/vehicles/heli_moving.h"
+#include "game/vehicles/heli_mov.h"
+#include "engine/physics/physics.h"
 
 namespace vehicles_test {
 namespace {
@@ -165,6 +167,40 @@ TEST_F(HoveringHeliTest, FewerThanTwoPointsLeaveItHoveringInPlace) {
     EXPECT_EQ(log.count("fewer than two hovering points"), 1);
     w.destroy(heli);
     w.destroy(c);
+    frames(1);
+  }
+}
+
+}  // namespace
+}  // namespace vehicles_test
+
+namespace vehicles_test {
+namespace {
+
+TEST_F(HeliTest, TheFlightModelsLiftFadesWithHeight) {
+  struct Case {
+    const char* name;
+    float engine, height;
+    bool rises;
+  };
+  const std::vector<Case> cases = {
+      {"twice gravity near the ground climbs", 2 * 9.81f, 5, true},
+      {"the same at the effective height falls", 2 * 9.81f, 100, false},
+      {"no engine falls", 0, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& o = w.create("flying");
+    o.set_position({0, c.height, 0});
+    auto* body = o.add_component<eng::RigidBody>();
+    body->mass = 500;
+    o.add_component<eng::BoxCollider>();
+    auto* model = o.add_component<game::heli_mov>();
+    model->HelicopterModel = body;
+    model->set_EngineForce(c.engine);
+    frames(50);
+    EXPECT_EQ(o.position().y > c.height, c.rises) << o.position().y;
+    w.destroy(o);
     frames(1);
   }
 }

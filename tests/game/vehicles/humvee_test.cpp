@@ -6,6 +6,7 @@
 #include "game/player/rotate.h"
 #include "game/session/GameManager.h"
 #include "game/vehicles/Humvee_Mover.h"
+#include "game/vehicles/humvee_controller.h"
 
 namespace vehicles_test {
 namespace {
@@ -141,6 +142,47 @@ TEST_F(HumveeTest, AReturnLegWaitsFiveSecondsThenDrivesBackSilently) {
   EXPECT_FALSE(gun(h).can_fire);
   ASSERT_TRUE(run_until([&] { return !h.canProceed; }));
   EXPECT_LT(eng::distance(h.object().position(), eng::Vec3(0, 1, 60)), 2.f);
+}
+
+}  // namespace
+}  // namespace vehicles_test
+
+namespace vehicles_test {
+namespace {
+
+TEST_F(HumveeTest, TheNavigationHumveeCountsEveryWayOfBeingTakenOut) {
+  struct Case {
+    const char* name;
+    std::vector<int> hits;
+    bool use_explode;
+    bool destroyed;
+  };
+  const std::vector<Case> cases = {
+      {"100 leaves it at 0", {100}, false, false},
+      {"101 takes it out", {101}, false, true},
+      {"explode, twice", {}, true, true},
+      {"damage after explode", {500}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    game::GameManager::reset_level_counters();
+    auto& o = w.create("nav_humvee");
+    eng::Ref<eng::Object> ref = &o;
+    auto* h = o.add_component<game::humvee_controller>();
+    eng::log::Capture log;
+    frames(1);
+    EXPECT_EQ(log.count("no navigation agent"), 1);  // it stands where it is
+    if (c.use_explode) {
+      h->explode();
+      h->explode();
+    }
+    for (int d : c.hits) h->damage(d);
+    frames(1);
+    EXPECT_EQ(game::GameManager::humvee_destroyed, c.destroyed ? 1 : 0);
+    EXPECT_EQ(static_cast<bool>(ref), !c.destroyed);
+    if (ref) w.destroy(*ref);
+    frames(1);
+  }
 }
 
 }  // namespace
