@@ -181,11 +181,13 @@ void weapon_trial() {
   check(int_of(prefs, "levels_unlocked", 1) == 1, "the weapon trial unlocks no level", dump);
 }
 
-// The bot wins ten levels from a fresh store through the start-up scene and the menus (restarting a
-// lost level, three attempts at most), buying in the stores as it goes. What the store holds afterwards must add up with what the runs reported.
+// The bot wins sixteen levels (fights on foot in every terrain kind, both rides, navigating
+// soldiers) from a fresh store through the start-up scene and the menus, restarting a lost level
+// (three attempts at most) and buying in the stores as it goes. What the store holds afterwards
+// must add up with what the runs reported.
 void menu_campaign() {
   e2e::TempDir dir;
-  constexpr int kLevels = 10;
+  constexpr int kLevels = 16;
   Run r = run({"--headless", "--autoplay", "--campaign", std::to_string(kLevels), "--seed", "5", "--data-dir",
                dir.path(), "--fixed-dt", "0.0166667"});
   if (!check(r.exit_code == 0, "the campaign run exits cleanly", r)) return;
@@ -206,7 +208,7 @@ void menu_campaign() {
     check(int_of(l, "attempt") >= 1 && int_of(l, "attempt") <= 3, "no level takes more than three attempts", r);
     if (w) ++won, ++expected_level;
   }
-  check(won == kLevels, "the campaign run ends when the ten levels are won", r);
+  check(won == kLevels, "the campaign run ends when the sixteen levels are won", r);
   check(int_of(total, "levels_played") == static_cast<int>(levels.size()) && int_of(total, "won") == won,
         "the totals count one JSON line per run", r);
   check(int_of(total, "coins_paid") == paid, "the totals add up the coins paid", r);
