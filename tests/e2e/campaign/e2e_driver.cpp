@@ -1,5 +1,5 @@
 // End-to-end runs of the real game executable in a fresh data folder:
-//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | vehicles
+//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | menu_campaign | vehicles
 // Each scenario plays through the command line only (--autoplay, --dump-prefs), checks what the
 // runs printed and what the store holds afterwards, and on failure prints the run's output.
 #include <cmath>
