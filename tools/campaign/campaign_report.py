@@ -153,8 +153,8 @@ def main():
              "install each). One row per level; figures are means over the seeds that reached the level, "
              "`attempts` also gives the most any seed needed. Game seconds run from the end of the level before (menus included). Coins spent are those paid in the stores "
              "before the next level; weapon and upgrades (clip size, damage, stability) are the first "
-             "seed's when the level was first played. Two runs of one seed are not repeatable frame for frame, "
-             "so the figures move between regenerations; read them over the seeds." % (
+             "seed's when the level was first played. A seed's run is repeatable frame for frame, so the "
+             "spread between seeds is the measure of luck." % (
                  " ".join(map(str, args.seeds)), args.levels), "",
              "| level | won | attempts (max) | game s | kills | shots | health left | coins earned | coins spent "
              "| weapon | upgrades |", "|---|---|---|---|---|---|---|---|---|---|---|"]
