@@ -63,13 +63,13 @@ inline constexpr std::string_view heli_moving_container = "heli_moving_container
 inline constexpr std::string_view lookingpos = "lookingpos";
 inline constexpr std::string_view player_heli = "player_heli";
 inline constexpr std::string_view bullet = "Bullet";
+// ---- menus ----
+inline constexpr std::string_view store = "store";
 // ---- vehicles ----
 inline constexpr std::string_view heli_dest_pos = "heli_dest_pos";
 inline constexpr std::string_view ground = "ground";
 // ---- air strike and golden bullet ----
 inline constexpr std::string_view zoom_panel = "zoom_panel";
-// ---- menus ----
-inline constexpr std::string_view store = "store";
 }  // namespace tags
 
 namespace keys {
@@ -174,11 +174,6 @@ inline constexpr std::string_view enemy_weapon_controller = "enemy_weapon_contro
 inline constexpr std::string_view curve_fadeout_image = "curve_fadeout_image";
 inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
-// ---- vehicles, air strike, golden bullet, effect helpers ----
-inline constexpr std::string_view enemy_damage = "enemy_damage";
-inline constexpr std::string_view in_game_gui = "InGameGUI";
-inline constexpr std::string_view moving_car_script = "moving_car_script";
-inline constexpr std::string_view enemy_attacking_tower = "enemy_attacking_tower";
 // ---- menus ----
 inline constexpr std::string_view share = "Share";
 inline constexpr std::string_view rate_us_check = "rate_us_check";
@@ -186,6 +181,11 @@ inline constexpr std::string_view store_selection = "store_selection";
 inline constexpr std::string_view array_start_pos = "array_start_pos";
 // The language texts' manager, which the main menu reaches by name.
 inline constexpr std::string_view language_changer_manager = "Language_Changer_Manager";
+// ---- vehicles, air strike, golden bullet, effect helpers ----
+inline constexpr std::string_view enemy_damage = "enemy_damage";
+inline constexpr std::string_view in_game_gui = "InGameGUI";
+inline constexpr std::string_view moving_car_script = "moving_car_script";
+inline constexpr std::string_view enemy_attacking_tower = "enemy_attacking_tower";
 
 inline constexpr std::string_view referenced_by_name[] = {
     enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
@@ -201,8 +201,13 @@ namespace terms {
 inline constexpr std::string_view rate_us = "RATE US";
 inline constexpr std::string_view more_games = "MORE GAMES";
 inline constexpr std::string_view upgrade = "UPGRADE";
+// Filled in at run time: {n} soldiers standing, wave {w} of {n}, mission {m} of {n} levels.
+inline constexpr std::string_view enemies_left = "{n} LEFT";
+inline constexpr std::string_view wave_of = "WAVE {w}/{n}";
+inline constexpr std::string_view mission_complete = "MISSION {m} COMPLETE: ALL {n} LEVELS WON";
 
-inline constexpr std::string_view written_at_run_time[] = {rate_us, more_games, upgrade};
+inline constexpr std::string_view written_at_run_time[] = {rate_us, more_games, upgrade, enemies_left, wave_of,
+                                                           mission_complete};
 }  // namespace terms
 
 }  // namespace game

@@ -20,8 +20,11 @@ namespace {
 
 constexpr int kPauseFrames = 6;             // after a tap, before the next look at the screen
 constexpr long long kStuckFrames = 60 * 120;  // two minutes on one screen without progress
-constexpr int kKitsToKeep = 2;
-constexpr int kUpgradeCapWhileSaving = 3;
+// Coins kept back when buying the next rifle, so that it can be upgraded at once: a new rifle at
+// its first levels does worse than the well-upgraded one it replaces.
+constexpr int kUpgradeReserve = 300;
+constexpr int kKitsToKeep = 3;
+constexpr int kUpgradeCapWhileSaving = 4;
 constexpr int kWeapons = 4;
 constexpr const char* kMenu = "menu_canvas";
 constexpr const char* kStats[] = {"clipsize", "damage", "stability"};
@@ -57,6 +60,8 @@ struct Campaign::Impl {
   Fingers fingers;
   std::unique_ptr<Autoplay> level_bot;
   int played = 0, won = 0, lost = 0, coins_paid = 0, coins_spent = 0;
+  int attempts_here = 0;  // runs of the level now being played, the current one included
+  static constexpr int kAttemptsPerLevel = 3;
   bool done = false;
   std::string outcome = "done";
   int pause = 0;
@@ -132,11 +137,14 @@ struct Campaign::Impl {
     }
     if (!level_bot->finished()) {
       level_bot->before_frame();
-      note_screen("level");
+      // A level may take longer than the menus' two minutes: the level bot's own time limit ends it.
+      last_screen = "level";
+      frames_here = 0;
       return;
     }
     if (!reported_) report_level();
-    if (played >= levels) {
+    if (done) return;
+    if (won >= levels) {
       done = true;
       return;
     }
@@ -161,11 +169,28 @@ struct Campaign::Impl {
   void report_level() {
     nlohmann::json r = level_bot->result();
     r["campaign_level"] = ++played;
-    if (r.value("outcome", "") == "won") ++won;
+    r["attempt"] = ++attempts_here;
+    // What the player carried into the level: coins spent in the stores so far, the rifle and its upgrades.
+    eng::PrefsStore& p = eng::prefs();
+    const int e = p.get_int(game::keys::weapon_sel_1, 1);
+    r["coins_spent"] = coins_spent;
+    r["weapon"] = e;
+    r["upgrades"] = {{"clipsize", p.get_int(game::keys::weapon_clipsize(e))},
+                     {"damage", p.get_int(game::keys::weapon_damage(e))},
+                     {"stability", p.get_int(game::keys::weapon_stability(e))}};
+    const bool level_won = r.value("outcome", "") == "won";
+    if (level_won) ++won;
     else ++lost;
     coins_paid += r.value("coins", 0);
     std::cout << r.dump() << std::endl;
     reported_ = true;
+    if (level_won) {
+      attempts_here = 0;
+    } else if (attempts_here >= kAttemptsPerLevel) {
+      outcome = "stuck on level " + std::to_string(r.value("level", 0)) + " after " +
+                std::to_string(kAttemptsPerLevel) + " attempts";
+      done = true;
+    }
   }
 
   // ---- the menus ----
@@ -252,7 +277,7 @@ struct Campaign::Impl {
         tap(W + "/weapon_button/next");
         return;
       }
-      if (d == next && price && coins() >= *price) {
+      if (d == next && price && coins() >= *price + kUpgradeReserve) {
         tap(gun + "/locked/buy");
         return;
       }
@@ -273,13 +298,13 @@ struct Campaign::Impl {
   // Whether to walk the display over to the next rifle to read its price: a look is cheap, but only
   // worth it when the coins could cover the cheapest price that rifle might have.
   bool next_affordable_guess(int next) {
-    if (checked_price_of_ == next && coins() < last_seen_price_) return false;
+    if (checked_price_of_ == next && coins() < last_seen_price_ + kUpgradeReserve) return false;
     if (displayed() == next) return false;
     // Read the price label when the display shows it; until then, look once.
     checked_price_of_ = next;
     auto price = number_in(find(ws() + "/weapon_button/gun_" + std::to_string(next) + "/locked/price"));
     if (price) last_seen_price_ = *price;
-    return !price || coins() >= *price;
+    return !price || coins() >= *price + kUpgradeReserve;
   }
   int checked_price_of_ = 0, last_seen_price_ = 0;
 

@@ -1,16 +1,19 @@
 #pragma once
 // The bot on the whole road: from the start-up scene it waits for the main menu, taps through level
 // selection to the furthest unlocked level, spends coins in the weapon store, plays the level with
-// the level bot, taps next (or restart after a loss) on the end panel, and so on for N levels. All
+// the level bot, taps next (or restart after a loss) on the end panel, and so on until N levels are
+// won; a level lost three times in a row ends the run ("stuck on level L after 3 attempts"). All
 // through touches; it reads the screen (what is shown, the labels, the store's balances) to decide.
 //
 // Store policy, in this order on every visit of the weapon store:
-//   1. keep two medical kits: with fewer, open the shop and buy the smallest pack if affordable;
-//   2. buy the next rifle (equipped number + 1) as soon as its price is affordable, and equip it;
+//   1. keep three medical kits: with fewer, open the shop and buy the smallest pack if affordable;
+//   2. buy the next rifle (equipped number + 1) as soon as its price plus 300 coins for its first
+//      upgrades is affordable, and equip it;
 //   3. upgrade the equipped rifle, cheapest bar first, while the coins last; while a next rifle is
-//      still to be bought, only up to level 3, so that the savings for it keep growing.
+//      still to be bought, only up to level 4, so that the savings for it keep growing.
 //
-// Output: one JSON line per level played (the level bot's summary plus "campaign_level"), and the
+// Output: one JSON line per level run (the level bot's summary plus "campaign_level", "attempt", and
+// what the player carried in: "coins_spent" so far, "weapon", "upgrades"), and the
 // run's last line carries the totals (see result()).
 #include <memory>
 

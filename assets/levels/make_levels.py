@@ -135,6 +135,46 @@ VARIANTS = {
         "water": {"center": (110.0, 95.0), "radius": 26.0, "depth": 3.0, "level": -1.2, "color": [0.55, 0.68, 0.78, 0.9]},
         "seed": 303,
     },
+    "town": {
+        "env_no": 3,
+        "ground_tag": "ground",
+        "ground_color": "#a39a8c",
+        "far_color": "#8f877b",
+        "sky": {"sky_top": [0.3, 0.46, 0.72], "sky_horizon": [0.86, 0.8, 0.72], "sky_bottom": [0.52, 0.5, 0.46]},
+        "ambient": [0.45, 0.44, 0.42],
+        "fog": {"fog": True, "fog_color": [0.78, 0.74, 0.68], "fog_density": 0.0022},
+        "sun": {"rotation": [42, -110, 0], "color": [1.0, 0.9, 0.78], "intensity": 1.0},
+        "water": {"center": (-140.0, 110.0), "radius": 18.0, "depth": 2.5, "level": -1.0, "color": [0.2, 0.36, 0.4, 0.85]},
+        "seed": 404,
+    },
+    "port": {
+        "env_no": 4,
+        "ground_tag": "ground",
+        "ground_color": "#8a8478",
+        "far_color": "#5d6f78",
+        "sky": {"sky_top": [0.34, 0.48, 0.66], "sky_horizon": [0.78, 0.84, 0.88], "sky_bottom": [0.4, 0.48, 0.52]},
+        "ambient": [0.43, 0.47, 0.5],
+        "fog": {"fog": True, "fog_color": [0.7, 0.76, 0.8], "fog_density": 0.0026},
+        "sun": {"rotation": [34, 70, 0], "color": [0.96, 0.96, 0.92], "intensity": 0.95},
+        # The harbour basin behind the quay, wide enough for boats to cruise.
+        "water": {"center": (10.0, 205.0), "radius": 85.0, "depth": 6.0, "level": -1.8, "color": [0.1, 0.3, 0.4, 0.88]},
+        "seed": 505,
+    },
+}
+
+# Two looks per terrain kind (the level's public sequence picks one): sky gradient, ambient light;
+# kinds with a haze also take their fog colour from the ambient colour.
+AMBIENCE = {
+    "desert": {"fog": False, "looks": [("#5d8cd1", "#eed6a8", "#b39973", [0.47, 0.43, 0.38]),
+                                       ("#3f6fb8", "#f2c48c", "#a88866", [0.5, 0.42, 0.34])]},
+    "forest": {"fog": False, "looks": [("#386bc7", "#b8ccdb", "#596652", [0.42, 0.46, 0.42]),
+                                       ("#4a6fa8", "#c9d2c4", "#5b6a55", [0.4, 0.45, 0.43])]},
+    "snow": {"fog": True, "looks": [("#6b85a8", "#d1d9e0", "#b3b8bf", [0.72, 0.76, 0.82]),
+                                    ("#58708f", "#c4ccd6", "#a0a8b2", [0.66, 0.7, 0.78])]},
+    "town": {"fog": False, "looks": [("#4d76b8", "#dbcbb8", "#858075", [0.45, 0.44, 0.42]),
+                                     ("#5a6f94", "#e0b894", "#807060", [0.48, 0.42, 0.38])]},
+    "port": {"fog": True, "looks": [("#577aa8", "#c7d6e0", "#667a85", [0.7, 0.76, 0.8]),
+                                    ("#4c6585", "#b8c4cc", "#5c6c75", [0.64, 0.7, 0.75])]},
 }
 
 
@@ -156,8 +196,14 @@ class Terrain:
             h += dune * (1.0 - 0.6 * smoothstep(-110.0, -170.0, z)) + 1.4 * n.fractal(x, z, 0.015, 3) * rough
         elif self.name == "forest":
             h += 3.2 * n.fractal(x, z, 0.011, 4) * (0.6 + rough) + 2.0 * math.sin(x * 0.02) * math.cos(z * 0.017)
-        else:
+        elif self.name == "snow":
             h += (x / 150.0) ** 2 * 9.0 + 1.8 * n.fractal(x, z, 0.013, 4) * (0.5 + rough)
+        elif self.name == "town":
+            # Streets level the middle; the outskirts rise in low hills.
+            h += 0.5 * n.fractal(x, z, 0.02, 2) + 4.0 * rough * n.fractal(x, z, 0.008, 3) * rough
+        else:
+            # A quay sloping gently down towards the harbour basin in the north.
+            h += 1.2 * smoothstep(60.0, -160.0, z) + 0.8 * n.fractal(x, z, 0.016, 3) * (0.4 + rough)
         w = self.v["water"]
         h += pond(x, z, w["center"][0], w["center"][1], w["radius"], w["depth"])
         return round(h, 2)
@@ -293,6 +339,11 @@ def write(path, doc):
         f.write(text + "\n")
 
 
+def write_asset(path, doc):
+    """`path` is relative to assets/."""
+    write(os.path.join("..", path), doc)
+
+
 # ---- prop templates -------------------------------------------------------------------------------
 
 def prop_templates():
@@ -350,6 +401,22 @@ def prop_templates():
         children=[obj("leaves", position=(0, 3.6, 0), scale=(1, 0.3, 1), components=[
             mesh({"shape": "sphere", "radius": 2.4, "segments": 10, "rings": 6}, "#4f7a32")])])
     t["palm"]["comment"] = "A date palm; origin at the middle of its 7 m trunk (place it 3.5 m up)."
+    t["house"] = obj("house", tag="wall", components=[
+        mesh({"shape": "box", "size": [8, 5, 7]}, "#b9a58a"), box_collider((8, 5, 7)), nav_obstacle((8, 5, 7))],
+        children=[
+            obj("roof", tag="wall", position=(0, 2.9, 0), components=[
+                mesh({"shape": "box", "size": [8.6, 0.8, 7.6]}, "#7a4a36")]),
+            obj("door", position=(0, -1.4, 3.52), components=[mesh({"shape": "box", "size": [1.2, 2.2, 0.06]}, "#4a3424")]),
+            obj("window_l", position=(-2.6, 0.6, 3.52), components=[
+                mesh({"shape": "box", "size": [1.1, 1.0, 0.06]}, "#2e3a44")]),
+            obj("window_r", position=(2.6, 0.6, 3.52), components=[
+                mesh({"shape": "box", "size": [1.1, 1.0, 0.06]}, "#2e3a44")])])
+    t["house"]["comment"] = "A two-storey town house, 8 by 7 m and 5 m high; the origin is its middle."
+    t["container"] = obj("container", tag="metal", components=[
+        mesh({"shape": "box", "size": [6, 2.6, 2.4]}, "#3f6f8f"), box_collider((6, 2.6, 2.4)),
+        nav_obstacle((6, 2.6, 2.4))], children=[
+            obj("band", position=(0, 1.32, 0), components=[mesh({"shape": "box", "size": [6.05, 0.1, 2.45]}, "#2c4f66")])])
+    t["container"]["comment"] = "A shipping container on the quay, 6 m long; the origin is its middle."
 
     # The watch tower: four legs, a floor at TOWER_PLATFORM with a knee-high railing, a roof on posts.
     P = TOWER_PLATFORM
@@ -403,7 +470,7 @@ def variant_template(terrain, props):
             {"type": "Light", "color": v["sun"]["color"], "intensity": v["sun"]["intensity"], "shadows": False}]),
         obj("ground", tag=v["ground_tag"], components=[
             mesh({"shape": "terrain", "size": [SIZE, 0, SIZE], "heights": terrain.grid, "uv_scale": [36, 36]},
-                 v["ground_color"], material="materials/ground", cast_shadows=False)],
+                 v["ground_color"], material="materials/ground_" + terrain.name, cast_shadows=False)],
             children=[
                 obj("collider", tag=v["ground_tag"], position=(-SIZE / 2, 0, -SIZE / 2), components=[
                     {"type": "HeightFieldCollider", "heights": flat, "samples_x": SAMPLES, "samples_z": SAMPLES,
@@ -419,6 +486,7 @@ def variant_template(terrain, props):
                  w["color"], receive_shadows=False),
             box_collider((w["radius"] * 1.9, 0.2, w["radius"] * 1.9), (0, -0.1, 0))]),
     ]
+    children.append(ambience_object(terrain))
     scenery = []
     for i, p in enumerate(props):
         scenery.append(prop_entry("%s_%02d" % (p.kind, i), p))
@@ -430,10 +498,37 @@ def variant_template(terrain, props):
     return doc
 
 
+def sky_materials():
+    """Two sky gradients per terrain kind, named sky_<kind>_<look>."""
+    for kind, amb in AMBIENCE.items():
+        for i, (top, horizon, bottom, _) in enumerate(amb["looks"]):
+            write_asset("materials/sky_%s_%d.json" % (kind, i), {
+                "comment": "Sky look %d of the %s terrain. Made by levels/make_levels.py." % (i, kind),
+                "sky": {"top": top, "horizon": horizon, "bottom": bottom}})
+
+
+def ambience_object(terrain):
+    """The level's sky, ambient light and fog, chosen by level number when the terrain is shown."""
+    amb = AMBIENCE[terrain.name]
+    seq = [-1] * len(LAYOUTS)
+    mine = [l.index for l in LAYOUTS if l.variant == terrain.name]
+    for k, index in enumerate(mine):
+        seq[index] = k % len(amb["looks"])
+    return obj("ambience", components=[{
+        "type": "env_start_meta",
+        "skyboxes": ["materials/sky_%s_%d" % (terrain.name, i) for i in range(len(amb["looks"]))],
+        "ambient_color": [look[3] for look in amb["looks"]],
+        "public_seq_array": seq,
+        "random_after_no": 0,
+        "start_effects_type": 2,  # public_seq
+        "fog_value": 0 if amb["fog"] else 1,  # use_fog / no_fog
+        "dir_light": "sun"}])
+
+
 def prop_entry(name, p):
     """The scene entry of a prop, standing on the ground at (x, y0, z)."""
     offsets = {"crate_stack": 0.0, "rock": 0.3 * p.scale, "wall": 1.0, "sandbags": 0.0, "tree_broadleaf": 3.0,
-               "tree_pine": 3.5, "palm": 3.5, "watch_tower": 0.0, "crate": 0.6}
+               "tree_pine": 3.5, "palm": 3.5, "watch_tower": 0.0, "crate": 0.6, "house": 2.5, "container": 1.3}
     y = p.y0 + offsets[p.kind]
     scale = None
     if p.kind == "rock":
@@ -447,7 +542,8 @@ def prop_shape(kind, scale):
     """Radius and height of the sight-check cylinder of a prop."""
     return {"crate_stack": (1.6, 2.5), "rock": (0.75 * scale, 0.75 * scale), "wall": (3.1, 2.2),
             "sandbags": (1.6, 1.1), "tree_broadleaf": (2.7, 7.5), "tree_pine": (2.1, 7.2), "palm": (2.4, 7.5),
-            "watch_tower": (2.8, TOWER_PLATFORM + 2.9), "crate": (0.9, 1.2)}[kind]
+            "watch_tower": (2.8, TOWER_PLATFORM + 2.9), "crate": (0.9, 1.2), "house": (5.3, 5.8),
+            "container": (3.2, 2.6)}[kind]
 
 
 def make_prop(terrain, kind, x, z, yaw, scale=1.0):
@@ -461,8 +557,8 @@ def make_prop(terrain, kind, x, z, yaw, scale=1.0):
 
 class Layout:
     def __init__(self, index, variant, vantage_x, heading, n_points, distances, waves, wave_bound,
-                 elements, helis=0, humvees=0, tanks=0, seed=0, kind="static", barrels=0, buildings=0, horses=0,
-                 traffic=0):
+                 elements, helis=0, humvees=0, tanks=0, seed=0, barrels=0, buildings=0, horses=0, traffic=0,
+                 kind="static"):
         self.index, self.variant, self.vantage_x, self.heading = index, variant, vantage_x, heading
         self.kind = kind  # static, heli (ride), boat (ride) or nav (navigating soldiers)
         self.n_points, self.distances = n_points, distances
@@ -478,7 +574,8 @@ class Layout:
 # with its guard. Levels 1 to 5 are what the test bot plays in a row; level 3 has no fixed enemies, so
 # its first wave (spawned alarmed) comes at once.
 LAYOUTS = [
-    Layout(0, "desert", 0.0, 0.0, 4, (70, 140), waves=3, wave_bound=3, elements=[], seed=10),
+    Layout(0, "desert", 0.0, 0.0, 4, (70, 140), waves=3, wave_bound=3, elements=[], seed=10, helis=1, humvees=1,
+           tanks=1),
     Layout(1, "desert", -60.0, 8.0, 3, (60, 115), waves=2, wave_bound=3, elements=[0, 0], seed=11, horses=2),
     Layout(2, "forest", 40.0, -6.0, 4, (60, 120), waves=2, wave_bound=3, elements=[0, 1], seed=12, barrels=1,
            traffic=1),
@@ -493,9 +590,9 @@ LAYOUTS = [
            barrels=3, buildings=1, traffic=1),
     Layout(8, "forest", 20.0, 4.0, 6, (90, 190), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
            humvees=1, seed=18, barrels=3, horses=2),
-    Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=4, wave_bound=7, elements=[0, 0, 1, 1], helis=1,
+    Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
            humvees=2, seed=19, barrels=4, buildings=1),
-    Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=8, elements=[0, 0, 1, 1, 1], helis=2,
+    Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
            humvees=2, tanks=1, seed=20, barrels=4, buildings=1, horses=2, traffic=1),
     # Rides: the player flies or sails a route; the enemies come in the layout's wave groups, so
     # the spawner releases none of its own.
@@ -506,6 +603,69 @@ LAYOUTS = [
     Layout(14, "desert", -30.0, 6.0, 6, (70, 160), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
            kind="nav"),
 ]
+
+# Levels 15 to 40: the five terrain kinds in turn, rides and navigating soldiers every few levels,
+# vehicles in every fight on foot; each step of the table is a little harder than the one before.
+RIDES = {19: ("forest", "heli"), 24: ("desert", "boat"), 31: ("snow", "heli"), 36: ("forest", "boat")}
+NAV_LEVELS = {21: "town", 28: "port", 34: "desert", 39: "snow"}
+KIND_ORDER = ["town", "port", "desert", "forest", "snow"]
+VANTAGES = [0.0, -60.0, 40.0, 70.0, -50.0, 60.0, 20.0, -40.0, 50.0, -30.0]
+
+
+def later_layouts():
+    out = []
+    for index in range(15, 41):
+        t = (index - 15) / 25.0
+        seed = 10 + index
+        if index in RIDES:
+            variant, kind = RIDES[index]
+            out.append(Layout(index, variant, 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=seed,
+                              kind=kind))
+            continue
+        vantage = VANTAGES[(index * 3) % len(VANTAGES)]
+        heading = (-8.0, -4.0, 0.0, 4.0, 8.0)[index % 5]
+        if index in NAV_LEVELS:
+            n = 6 if t < 0.6 else 7
+            elements = [2] * (n - 2) + [3, 3]
+            out.append(Layout(index, NAV_LEVELS[index], vantage, heading, n, (75, 165), waves=0, wave_bound=0,
+                              elements=elements, seed=seed, kind="nav"))
+            continue
+        variant = KIND_ORDER[index % len(KIND_ORDER)]
+        n = 5 + round(2 * t)
+        dmin, dmax = 75, 150 + round(15 * t)
+        elements = [0, 0] + [0] * round(2 * t)
+        out.append(Layout(index, variant, vantage, heading, n, (dmin, dmax), waves=4 + round(2 * t),
+                          wave_bound=6 + round(3 * t), elements=elements, seed=seed,
+                          helis=(1 + round(t)) if index >= 26 else 0, humvees=1 + round(t), tanks=1 if variant == "port" else 0,
+                          barrels=2 + round(2 * t), buildings=2 if variant == "town" else round(t),
+                          horses=2 if variant in ("desert", "forest") else 0,
+                          traffic=1 if variant in ("town", "port") else 0))
+    return out
+
+
+LAYOUTS += later_layouts()
+
+
+def wave_curve(index):
+    """Waves and the per-wave soldier bound of a fight on foot: tuned against the bot's campaign
+    (docs/campaign_report.md) so that each level asks a little more than the one before and the
+    upgrades bought on the way keep up."""
+    waves = 2 if index <= 2 or 8 <= index <= 10 or index >= 16 else 3
+    waves += 1 if index >= 30 else 0
+    bound = 3 if index <= 3 else 4 if index <= 34 else 5
+    return waves, bound
+
+
+for _lay in LAYOUTS:
+    if _lay.kind == "static" and _lay.index > 0:
+        _lay.waves, _lay.wave_bound = wave_curve(_lay.index)
+        # At most one vehicle of a kind follows each wave.
+        # Humvees' guns hurt most: one at a time until the upgrades have grown.
+        cap = 1 if _lay.index < 25 else 2
+        _lay.helis, _lay.humvees, _lay.tanks = (min(_lay.helis, _lay.waves, cap), min(_lay.humvees, _lay.waves, cap),
+                                                min(_lay.tanks, _lay.waves))
+LAST_LEVEL = 40
+assert [l.index for l in LAYOUTS] == list(range(LAST_LEVEL + 1)), "one layout per level, in order"
 
 PLAYER_Z = -163.0
 
@@ -799,7 +959,9 @@ def scatter_props(terrain, vantages):
     rnd = random.Random(terrain.v["seed"] + 7)
     kinds = {"desert": [("rock", 26), ("palm", 10), ("wall", 8), ("crate_stack", 5)],
              "forest": [("tree_broadleaf", 60), ("rock", 16), ("wall", 3), ("crate_stack", 3)],
-             "snow": [("tree_pine", 55), ("rock", 20), ("crate_stack", 3)]}[terrain.name]
+             "snow": [("tree_pine", 55), ("rock", 20), ("crate_stack", 3)],
+             "town": [("house", 46), ("wall", 14), ("crate_stack", 6), ("tree_broadleaf", 10)],
+             "port": [("container", 34), ("crate_stack", 14), ("rock", 8), ("wall", 4)]}[terrain.name]
     props = []
     # Two watch towers stand on the basin's flanks in every variant.
     for tx, tz in ((-150.0, 40.0), (150.0, -20.0)):
@@ -839,56 +1001,6 @@ def scatter_props(terrain, vantages):
 
 
 # ---- ground detail texture ------------------------------------------------------------------------
-
-def write_png(path, width, height, pixels):
-    """pixels: rows of (r, g, b) bytes, top row first."""
-    import struct
-    import zlib
-
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
-    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in pixels)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def ground_texture():
-    """A light, tileable speckle that the ground's colour tints: breaks up large flat areas."""
-    n, period = 128, 16
-    noise = ValueNoise(404)
-
-    def tile_noise(x, y, cells):
-        # Lattice coordinates wrap at `cells`, so the texture repeats seamlessly.
-        i, j = math.floor(x), math.floor(y)
-        fx, fy = x - i, y - j
-        ux, uy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        l = lambda a, b: noise.lattice(a % cells, b % cells)
-        a = l(i, j) + (l(i + 1, j) - l(i, j)) * ux
-        b = l(i, j + 1) + (l(i + 1, j + 1) - l(i, j + 1)) * ux
-        return a + (b - a) * uy
-
-    rows = []
-    for y in range(n):
-        row = []
-        for x in range(n):
-            v = 0.0
-            for octave, weight in ((1, 0.5), (2, 0.3), (4, 0.2)):
-                cells = period * octave // 4
-                v += weight * tile_noise(x * cells / n, y * cells / n, cells)
-            g = int(max(0, min(255, 235 + 16 * v)))
-            row.append((g, g, g))
-        rows.append(row)
-    os.makedirs(os.path.join(HERE, "..", "materials"), exist_ok=True)
-    write_png(os.path.join(HERE, "..", "materials", "ground_detail.png"), n, n, rows)
-    with open(os.path.join(HERE, "..", "materials", "ground.json"), "w") as f:
-        f.write(dumps({"comment": "The terrain's surface: a light speckle, tinted by each variant's ground colour. "
-                                  "Made by levels/make_levels.py.",
-                       "texture": "materials/ground_detail.png", "tiling": [1, 1], "lit": True}) + "\n")
-
 
 # ---- the level scene ------------------------------------------------------------------------------
 
@@ -975,14 +1087,33 @@ def player_wiring():
     return wiring
 
 
-def level_scene():
-    tables = {
+def spawner_tables():
+    """The spawner's per-level tables, index 0 the weapon trial and n level n: written once, into the
+    spawner's template, from LAYOUTS."""
+    return {
         "number_of_waves": [l.waves for l in LAYOUTS],
         "max_number_of_waves": [l.wave_bound for l in LAYOUTS],
         "number_of_helis": [l.helis for l in LAYOUTS],
         "number_of_humvees": [l.humvees for l in LAYOUTS],
         "number_of_tank": [l.tanks for l in LAYOUTS],
     }
+
+
+def spawner_template():
+    doc = obj("enemy_spawner", tag="enemy_spawner", components=[dict(
+        {"type": "enemy_spawner"}, **spawner_tables(), enemy_soldier_prefab="templates/soldier",
+        heli_prefab=None, humvee_prefab=None, tank_prefab=None)])
+    doc["comment"] = (
+        "The level's wave spawner, tagged \"enemy_spawner\". Every table is indexed by level index: 0 the weapon "
+        "trial, 1 to %d the levels of the mission; these are the only copy of the tables (the level scene sets only "
+        "the vehicle templates). A wave has a random size below its max_number_of_waves bound, held within 2 to 10 "
+        "(the trial releases exactly the bound); after each wave one helicopter, one humvee and one heavy target "
+        "follow while the level still owes them (the trial rotates the three kinds, one per wave). Made by "
+        "levels/make_levels.py from its layouts." % LAST_LEVEL)
+    return doc
+
+
+def level_scene():
     variants = sorted(VARIANTS, key=lambda n: VARIANTS[n]["env_no"])
     objects = [
         # The text table; kept across scene loads, so a later scene's copy gives way to the first.
@@ -1021,7 +1152,7 @@ def level_scene():
         obj("store_item_controller", tag="store_item_controller", components=[
             {"type": "store_item_controller", "jet": "templates/strike_jet"}]),
         obj("enemy_spawner", template="templates/enemy_spawner", tag="enemy_spawner",
-            overrides={"enemy_spawner": dict(tables, enemy_soldier_prefab="templates/soldier",
+            overrides={"enemy_spawner": dict(enemy_soldier_prefab="templates/soldier",
                                              humvee_prefab="templates/humvee", heli_prefab="templates/attack_heli",
                                              tank_prefab="templates/attack_boat")}),
         # The kill camera: no golden shot of an earlier level is left running; one bullet manager.
@@ -1038,7 +1169,7 @@ def level_scene():
 
 def main():
     nav_bakes = []
-    ground_texture()
+    sky_materials()
     for name, doc in prop_templates().items():
         write("props/%s.json" % name, doc)
     for name in VARIANTS:
@@ -1062,20 +1193,24 @@ def main():
             dists = [math.dist(pl.player, q) for q in pl.points]
             print("level %2d on %-6s: %d start points, %3.0f-%3.0f m, elements %s" % (
                 lay.index, name, len(pl.points), min(dists), max(dists), lay.elements))
-    tables = {
-        "number_of_waves": [l.waves for l in LAYOUTS],
-        "max_number_of_waves": [l.wave_bound for l in LAYOUTS],
-        "number_of_helis": [l.helis for l in LAYOUTS],
-        "number_of_humvees": [l.humvees for l in LAYOUTS],
-        "number_of_tank": [l.tanks for l in LAYOUTS],
-    }
-    print(json.dumps(tables))
+    write_asset("templates/enemy_spawner.json", spawner_template())
+    write("levels.json", {
+        "comment": ("What each level is, for the content checks and the campaign tools: its terrain kind and "
+                    "whether it is fought on foot (static), as a ride (heli, boat) or against navigating "
+                    "soldiers (nav). Made by levels/make_levels.py."),
+        "last_level": LAST_LEVEL,
+        "terrains": sorted(VARIANTS, key=lambda n: VARIANTS[n]["env_no"]),
+        "levels": [{"index": l.index, "terrain": l.variant, "kind": l.kind} for l in LAYOUTS]})
     nav_bakes.sort(key=lambda e: e["layout"])
     write("nav_bakes.json", {"comment": ("Levels whose walkable surface is baked with the content: "
                                          "build/<preset>/tools/nav_bake/sniper_nav_bake writes each file. "
                                          "Made by levels/make_levels.py."), "bakes": nav_bakes})
     with open(os.path.join(HERE, "..", "scenes", "assult_scene.json"), "w") as f:
         f.write(dumps(level_scene()) + "\n")
+    # The menus' generator adds the level's shop, loading screen and prompts to the scene written here.
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "menus"))
+    import make_menus
+    make_menus.patch_level_scene()
 
 
 if __name__ == "__main__":

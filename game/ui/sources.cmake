@@ -11,4 +11,5 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_end.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_consumables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/InGameGUI_ads.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/enemies_left.cpp
 )

@@ -21,15 +21,15 @@ ASSETS = os.path.join(ROOT, "assets")
 WEAPONS = [  # number, name, price (0: owned from the start)
     (1, "SNIPER RIFLE", 0),
     (2, "SEMI-AUTO RIFLE", 600),
-    (3, "HUNTING RIFLE", 2500),
-    (4, "MACHINE GUN", 5000),
+    (3, "HUNTING RIFLE", 1800),
+    (4, "MACHINE GUN", 3500),
 ]
 # Price of reaching level i at index i (levels start at 1; five levels fill a bar).
 UPGRADE_PRICES = {
     1: [0, 0, 80, 120, 160, 200],
-    2: [0, 0, 120, 160, 200, 300],
-    3: [0, 0, 200, 300, 400, 500],
-    4: [0, 0, 300, 400, 500, 700],
+    2: [0, 0, 60, 90, 120, 180],
+    3: [0, 0, 120, 180, 240, 320],
+    4: [0, 0, 180, 260, 340, 450],
 }
 UPGRADE_FINAL = 5
 STATS = [("clipsize", "CLIP SIZE"), ("damage", "DAMAGE"), ("stability", "STABILITY")]

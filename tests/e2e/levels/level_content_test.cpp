@@ -1,6 +1,7 @@
 // The level scene as it is set up for every level: the layout and terrain variant shown, the player
 // at its start, the registries' lists covering every start point, the fixed enemies placed, the
-// soldiers' spots on the ground within a sniper's range and in the player's sight.
+// soldiers' spots on the ground within a sniper's range and in the player's sight. Fights on foot
+// get every check; rides and navigating-soldier levels have their own in tests/e2e/rides.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,10 +19,11 @@
 #include "game/session/first_run.h"
 #include "game/session/game_starter.h"
 #include "game/names.h"
+#include "level_index.h"
 
 namespace {
 
-constexpr int kLevels = 11;  // the weapon trial and levels 1 to 10
+constexpr int kLevels = level_index::kLastLevel + 1;  // the weapon trial and the mission's levels
 constexpr uint32_t kWorldOnly = ~eng::layer_bit(8);  // the player's own rig is on layer 8
 
 class LevelContent : public ::testing::TestWithParam<int> {
@@ -83,7 +85,10 @@ TEST_P(LevelContent, ShowsItsTerrainVariantAndPutsThePlayerAtItsStart) {
     EXPECT_EQ(starter->envirnoments[i]->active_self(), static_cast<int>(i) == layout->env_no) << "variant " << i;
   ASSERT_TRUE(layout->player_start_pos);
   EXPECT_LT(glm::length(player_position() - layout->player_start_pos->position()), 1e-3f);
-  EXPECT_TRUE(layout->is_static);
+  EXPECT_EQ(starter->envirnoments[static_cast<size_t>(layout->env_no)]->name(), level_index::of(GetParam()).terrain)
+      << "level " << GetParam() << " shows the wrong terrain kind";
+  EXPECT_EQ(layout->is_static, !level_index::ride(GetParam()));
+  if (level_index::ride(GetParam())) return;  // seated in the vehicle: tests/e2e/rides
   // The player stands on the ground, eyes at a person's height.
   auto ground = ground_under(player_position());
   ASSERT_TRUE(ground);
@@ -94,6 +99,7 @@ TEST_P(LevelContent, ShowsItsTerrainVariantAndPutsThePlayerAtItsStart) {
 }
 
 TEST_P(LevelContent, EveryStartPointHasItsPatrolRouteAndAttackSpot) {
+  if (!level_index::on_foot(GetParam())) GTEST_SKIP() << "not a fight on foot";
   size_t n = layout->array_enemy_pos.size();
   ASSERT_GE(n, 3u);
   auto* wander = w.find_with_tag(game::tags::dest_wand);
@@ -115,6 +121,7 @@ TEST_P(LevelContent, EveryStartPointHasItsPatrolRouteAndAttackSpot) {
 }
 
 TEST_P(LevelContent, SoldiersSpotsAreOnTheGroundInRangeAndInSight) {
+  if (!level_index::on_foot(GetParam())) GTEST_SKIP() << "not a fight on foot";
   auto* routes = w.find_with_tag(game::tags::dest_wand)->get_component<game::array_class_of_trans>();
   auto* spots = w.find_with_tag(game::tags::dest_pos)->get_component<game::dest_positions>();
   eng::Vec3 player = player_position();
@@ -141,6 +148,7 @@ TEST_P(LevelContent, SoldiersSpotsAreOnTheGroundInRangeAndInSight) {
 TEST_P(LevelContent, PlacesItsFixedEnemiesAndHasSpawnerTablesForIt) {
   // A patrolling soldier or a watch tower's guard per fixed element; nothing else yet (the first
   // wave waits for an empty field, and only after four frames).
+  if (!level_index::on_foot(GetParam())) GTEST_SKIP() << "not a fight on foot";
   size_t soldiers = w.find_all_with_tag(game::tags::enemy_soldier).size();
   EXPECT_EQ(soldiers, layout->level_elements.size());
   // A guard stands on its tower's platform, above the ground.

@@ -16,11 +16,13 @@
 #include "game/vehicles/ride_follower.h"
 #include "game/vehicles/route_container.h"
 #include "game/vehicles/speed_giver.h"
+#include "../levels/level_index.h"
 
 namespace {
 
-constexpr int kLastLevel = 14;
-constexpr int kHeliRide = 11, kBoatRide = 12;
+constexpr int kLastLevel = level_index::kLastLevel;
+bool heli_ride(int level) { return level_index::of(level).kind == "heli"; }
+bool boat_ride(int level) { return level_index::of(level).kind == "boat"; }
 
 class LevelScene : public ::testing::TestWithParam<int> {
  protected:
@@ -72,14 +74,14 @@ TEST_P(LevelScene, RidesSeatThePlayerInTheVehicleOnARouteWithHiddenWaveGroups) {
   ASSERT_NE(player, nullptr);
   auto* heli = player->get_component<game::bird_movement_1>();
   auto* boat = player->get_component<game::bird_movement_Boat>();
-  const bool ride = level == kHeliRide || level == kBoatRide;
-  EXPECT_EQ(heli->enabled(), level == kHeliRide);
-  EXPECT_EQ(boat->enabled(), level == kBoatRide);
+  const bool ride = heli_ride(level) || boat_ride(level);
+  EXPECT_EQ(heli->enabled(), heli_ride(level)) << "level " << level;
+  EXPECT_EQ(boat->enabled(), boat_ride(level)) << "level " << level;
   if (!ride) {
     EXPECT_EQ(player->parent(), nullptr) << "on foot the player stands on its own";
     return;
   }
-  game::ride_follower* r = level == kHeliRide ? static_cast<game::ride_follower*>(heli) : boat;
+  game::ride_follower* r = heli_ride(level) ? static_cast<game::ride_follower*>(heli) : boat;
   ASSERT_NE(player->parent(), nullptr);
   EXPECT_TRUE(player->parent()->compare_tag("player_heli"));
   EXPECT_GE(game::route::waypoint_count(r->way_points), 2);
