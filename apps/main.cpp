@@ -41,7 +41,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   eng::set_prefs(std::move(store));
-  int rc = run_game(opt);
-  eng::set_prefs(nullptr);
-  return rc;
+  // In a browser main returns while the page goes on running the game; the store stays until the
+  // run is over.
+  static int exit_code = 0;
+  run_game(opt, [](int rc) {
+    exit_code = rc;
+    eng::set_prefs(nullptr);
+  });
+  return exit_code;
 }

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <utility>
 
+#include "engine/platform/prefs_flush.h"
 #include "engine/platform/prefs_log.h"
 #include "engine/platform/prefs_sqlite.h"
 
@@ -262,7 +266,29 @@ void PrefsStore::set_int(std::string_view key, int v) { write(key, v); }
 void PrefsStore::set_float(std::string_view key, float v) { write(key, v); }
 void PrefsStore::set_string(std::string_view key, std::string_view v) { write(key, std::string(v)); }
 
-void PrefsStore::write_group(const std::function<void()>& writes) { writes(); }
+namespace {
+// Write groups in progress (the store belongs to the main thread), and whether one has written.
+int g_group_depth = 0;
+bool g_group_wrote = false;
+
+void committed() {
+  if (g_group_depth > 0) {
+    g_group_wrote = true;
+    return;
+  }
+  prefs_committed();
+}
+}  // namespace
+
+void PrefsStore::write_group(const std::function<void()>& writes) {
+  struct Depth {
+    Depth() { ++g_group_depth; }
+    ~Depth() {
+      if (--g_group_depth == 0 && std::exchange(g_group_wrote, false)) prefs_committed();
+    }
+  } depth;
+  writes();
+}
 
 void PrefsStore::write(std::string_view key, PrefsValue value) {
   const auto it = cache_.find(key);
@@ -278,6 +304,7 @@ void PrefsStore::write(std::string_view key, PrefsValue value) {
     it->second = std::move(value);
   else
     cache_.emplace(std::string(key), std::move(value));
+  committed();
 }
 
 // After a failed write SQLite has rolled the statement back, so the file should still hold the old
@@ -309,15 +336,31 @@ std::vector<std::string> PrefsStore::keys() const {
 
 namespace {
 
-// The shortest decimal that reads back as the same float, carried as the double of that decimal so
-// the JSON writer prints it as written.
-nlohmann::json float_json(float f) {
-  if (!std::isfinite(f)) return nullptr;
+// The shortest decimal that reads back as `f`, as the double of that decimal. Standard libraries
+// without floating-point to_chars (the browser build's) search the precisions instead.
+double shortest_decimal(float f) {
+#if defined(__cpp_lib_to_chars)
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, f).ptr;
   double d = 0;
   std::from_chars(text, end, d);
   return d;
+#else
+  char text[32];
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(text, nullptr) == f) return std::strtod(text, nullptr);
+  }
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(f));
+  return std::strtod(text, nullptr);
+#endif
+}
+
+// The shortest decimal that reads back as the same float, carried as the double of that decimal so
+// the JSON writer prints it as written.
+nlohmann::json float_json(float f) {
+  if (!std::isfinite(f)) return nullptr;
+  return shortest_decimal(f);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "engine/ui/font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -136,24 +135,6 @@ FontLibrary::~FontLibrary() {
   if (lib_->ft) FT_Done_FreeType(lib_->ft);
 }
 
-std::string FontLibrary::find_font_file(std::string_view family) {
-  std::string name(family);
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-  if (!pat) return {};
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult res = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &res);
-  std::string out;
-  if (match) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) out = reinterpret_cast<char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return out;
-}
-
 Font* FontLibrary::get(std::string_view name, AssetDb* assets) {
   if (auto it = fonts_.find(name); it != fonts_.end()) return it->second.get();
   std::string key(name);
@@ -187,7 +168,7 @@ Font* FontLibrary::get(std::string_view name, AssetDb* assets) {
                              static_cast<FT_Long>(f->bytes_.size()), 0, &f->face_->face);
   } else {
     f->file_ = find_font_file(key);
-    if (f->file_.empty()) return fail("fontconfig knows no such family");
+    if (f->file_.empty()) return fail("no font file for that family");
     err = FT_New_Face(lib_->ft, f->file_.c_str(), 0, &f->face_->face);
   }
   if (err != 0 || !f->face_->face) {
