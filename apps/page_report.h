@@ -2,7 +2,8 @@
 // What the page around a browser run can read about it (Module.sniperReport, refreshed every few
 // frames): the scene, the frame count, the screen in pixels, the fingers down, and the buttons one
 // could touch now, each with its centre in screen pixels (origin bottom left, as touches arrive).
-// A person measuring in the browser's console, or a test driving the page with touches, reads it; the game never does.
+// A person measuring in the browser's console, or a test driving the page with touches, reads it;
+// the game never does.
 #include <string>
 
 namespace eng {

@@ -137,8 +137,17 @@ try {
   const menu = await screenshot(page, 'menu.png');
   check(menu.width > menu.height, `the menu screenshot is a landscape frame (${menu.width}x${menu.height})`);
   check(colourVariety(menu) > 8, `the menu screenshot shows something (${colourVariety(menu)} colours)`);
-  check(!(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none')),
-        'no "turn your phone" notice in landscape');
+  const notice = () => page.evaluate(() => {
+    const t = document.getElementById('turn');
+    return getComputedStyle(t).display !== 'none' ? t.textContent.trim() : '';
+  });
+  check((await notice()) === '', 'no "turn your phone" notice in landscape');
+  await page.setViewport({ ...VIEW, width: VIEW.height, height: VIEW.width, isLandscape: false });
+  const upright = await notice();
+  check(/turn your phone/.test(upright), `held upright the page says "turn your phone" (${JSON.stringify(upright)})`);
+  await page.setViewport(VIEW);
+  r = await waitReport(page, (x) => x.screen[0] === canvas.w && x.screen[1] === canvas.h, 10000,
+                       'the landscape size again after turning back');
 
   // ---- touches: two fingers at once reach the input path ---------------------------------------
   const cdp = await page.createCDPSession();

@@ -68,7 +68,9 @@ TEST_F(PrefsFlushTest, AGroupLeftByAnExceptionEndsAndTheFileMatchesTheStore) {
   // Whatever the group left on file (all of it, or none if it was undone), a write-back copies
   // what the store now reads.
   EXPECT_LE(flushes, 1);
-  if (flushes == 1) EXPECT_EQ(seen_coins, store->get_int("total_coins", -1));
+  if (flushes == 1) {
+    EXPECT_EQ(seen_coins, store->get_int("total_coins", -1));
+  }
   const int before = flushes;
   store->set_int("levels_unlocked", 3);  // the group is over: plain writes flush again
   EXPECT_EQ(flushes, before + 1);
