@@ -175,8 +175,12 @@ try {
   check(!(started instanceof Error), `touching "${start.name}" starts level 1${started instanceof Error ? ': ' + started.message : ''}`);
 
   // ---- the bot plays level 1 to a win ---------------------------------------------------------
+  // One game page at a time (two would share, and race for, the same stored progress).
+  await cdp.detach();
+  await page.close();
+  // Software rendering costs by the pixel: the bot's run draws at a ratio of 1.
   const play = await browser.newPage();
-  await play.setViewport(VIEW);
+  await play.setViewport({ ...VIEW, deviceScaleFactor: 1 });
   const pc = watchConsole(play);
   await open(play, '--seed 3 --level 1 --autoplay --fixed-dt 0.03333');
   await waitReport(play, (x) => x.game_seconds > 8, 180000, 'eight seconds of play');
@@ -185,7 +189,7 @@ try {
   check(colourVariety(level) > 8, `the level screenshot shows something (${colourVariety(level)} colours)`);
   const line = await pc.waitFor((t) => t.startsWith('{') && t.includes('"frames"'), 900000, 'end-of-run summary');
   const summary = JSON.parse(line);
-  figures.level = { outcome: summary.outcome, kills: summary.kills, coins: summary.coins, frames: summary.frames,
+  figures.level = { canvas: `${VIEW.width}x${VIEW.height}`, outcome: summary.outcome, kills: summary.kills, coins: summary.coins, frames: summary.frames,
                     game_seconds: summary.game_seconds, wall_seconds: summary.wall_seconds,
                     frame_ms: Math.round((summary.wall_seconds / summary.frames) * 1000 * 100) / 100 };
   check(summary.outcome === 'won', `the bot wins level 1 in the browser (${summary.outcome}, ${summary.kills} kills)`);
