@@ -1,11 +1,8 @@
 #include "apps/engine_setup.h"
 
-#include <SDL2/SDL.h>
-
 #include <chrono>
 #include <cstdlib>
 
-#include "apps/window.h"
 #include "engine/anim/anim_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_backend.h"
@@ -13,7 +10,7 @@
 #include "engine/nav/nav_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/input.h"
-#include "engine/platform/sdl_input.h"
+#include "engine/platform/window.h"
 #include "engine/platform/web_system.h"
 #include "engine/render/gles_backend.h"
 #include "engine/render/image_io.h"
@@ -43,8 +40,7 @@ struct EngineSetup::Impl {
   bool headless;
   Options opt;
   int rc = 0;
-  std::unique_ptr<Window> window;
-  std::unique_ptr<eng::SdlInput> sdl_input;
+  std::unique_ptr<eng::Window> window;
   std::unique_ptr<eng::render::OffscreenContext> offscreen;
   bool screenshot_written = false;
   std::chrono::steady_clock::time_point last_frame;
@@ -70,7 +66,7 @@ EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
     render.set_viewport(kScreenshotWidth, kScreenshotHeight);
     return;  // null renderer and null audio: the defaults
   }
-  impl_->window = std::make_unique<Window>("Sniper", kScreenshotWidth, kScreenshotHeight);
+  impl_->window = std::make_unique<eng::Window>("Sniper", kScreenshotWidth, kScreenshotHeight);
   if (!impl_->window->ok()) {
     eng::log::error("no window (" + impl_->window->error() + "): running headless");
     impl_->window.reset();
@@ -86,7 +82,6 @@ EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
   int w = 0, h = 0;
   impl_->window->drawable_size(w, h);
   render.set_viewport(w, h);
-  impl_->sdl_input = std::make_unique<eng::SdlInput>(eng::Input::of(world), impl_->window->sdl());
   audio.set_backend(eng::audio::make_device_backend());
 }
 
@@ -133,15 +128,7 @@ void EngineSetup::after_frame(bool last_frame) {
 bool EngineSetup::window_frame(const std::function<void()>& per_frame) {
   auto& world = impl_->world;
   auto& render = eng::render::RenderSystem::of(world);
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) world.quit();
-    if (impl_->sdl_input->handle(e) && e.type == SDL_WINDOWEVENT) {
-      int w = 0, h = 0;
-      impl_->window->drawable_size(w, h);
-      render.set_viewport(w, h);
-    }
-  }
+  impl_->window->pump_events(world, [&](int w, int h) { render.set_viewport(w, h); });
   if (world.quit_requested()) return false;
   auto now = std::chrono::steady_clock::now();
   float dt = impl_->has_stepped ? std::chrono::duration<float>(now - impl_->last_frame).count() : 1.f / 60.f;

@@ -12,9 +12,7 @@
 #include "apps/page_report.h"
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
-#ifdef SNIPER_HAS_AUTOPLAY
 #include "apps/autoplay/autoplay.h"
-#endif
 
 namespace sniper_app {
 namespace {
@@ -31,20 +29,16 @@ struct GameRun {
   Options opt;
   eng::World world;
   EngineSetup setup;
-#ifdef SNIPER_HAS_AUTOPLAY
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
-#endif
   long long frames = 0;
   float dt = 1.f / 60.f;
   std::chrono::steady_clock::time_point start;
 
   // The bot plays through the same touches a person would; the run ends with its level.
   void bot_frame() {
-#ifdef SNIPER_HAS_AUTOPLAY
     if (!bot) return;
     if (bot->finished()) world.quit();
     else bot->before_frame();
-#endif
   }
 
   bool headless_frame() {
@@ -74,9 +68,7 @@ struct GameRun {
     summary.scene = world.active_scene();
     summary.game_seconds = world.time().time;
     summary.wall_seconds = wall;
-#ifdef SNIPER_HAS_AUTOPLAY
     if (bot) summary.extra = bot->result();
-#endif
     std::cout << summary.to_json_line() << std::endl;
     return rc;
   }
@@ -100,11 +92,9 @@ void run_game(const Options& opt, std::function<void(int)> finished) {
     finished(1);
     return;
   }
-#ifdef SNIPER_HAS_AUTOPLAY
   if (!opt.autoplay.empty())
     run->bot = std::make_unique<sniper_autoplay::Autoplay>(world, sniper_autoplay::Autoplay::parse_mode(opt.autoplay),
                                                            opt.level);
-#endif
 
   FrameLoop loop;
   if (run_headless) {

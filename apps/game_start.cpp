@@ -6,6 +6,7 @@
 #include "engine/platform/prefs_store.h"
 #include "game/session/GameManager.h"
 #include "game/session/first_run.h"
+#include "game/names.h"
 
 namespace sniper_app {
 
@@ -22,13 +23,13 @@ void prepare_level(int level) {
     // The weapon store names the weapon to try before it opens the trial; without the store, the
     // equipped weapon is the one tried.
     eng::PrefsStore& p = eng::prefs();
-    if (p.get_int("test_weapon_no") < 1) p.set_int("test_weapon_no", std::max(1, p.get_int("weapon_sel_1", 1)));
+    if (p.get_int(game::keys::test_weapon_no) < 1) p.set_int(game::keys::test_weapon_no, std::max(1, p.get_int(game::keys::weapon_sel_1, 1)));
     game::GameManager::game_mode = 0;
     game::GameManager::level_no = 0;
     return;
   }
   game::GameManager::game_mode = 1;
-  game::GameManager::level_no = level > 0 ? level : std::max(1, eng::prefs().get_int("levels_unlocked", 1));
+  game::GameManager::level_no = level > 0 ? level : std::max(1, eng::prefs().get_int(game::keys::levels_unlocked, 1));
 }
 
 }  // namespace sniper_app

@@ -12,22 +12,13 @@ add_executable(sniper
   ${CMAKE_CURRENT_LIST_DIR}/main.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/engine_setup.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_report.cpp
   ${sniper_frame_loop}
   ${CMAKE_CURRENT_LIST_DIR}/showcase/showcase_components.cpp)
-target_link_libraries(sniper PRIVATE sniper_options sniper_cli nlohmann_json::nlohmann_json SDL2::SDL2)
-set(sniper_modules engine_core engine_platform engine_input engine_web engine_physics engine_nav
-    engine_anim engine_render engine_ui engine_audio)
-if(TARGET game)
-  list(APPEND sniper_modules game)
-endif()
-if(TARGET sniper_autoplay)
-  target_link_libraries(sniper PRIVATE sniper_autoplay)
-  target_compile_definitions(sniper PRIVATE SNIPER_HAS_AUTOPLAY=1)
-endif()
-sniper_link_modules(sniper ${sniper_modules})
+target_link_libraries(sniper PRIVATE sniper_options sniper_cli sniper_autoplay nlohmann_json::nlohmann_json)
+sniper_link_modules(sniper engine_core engine_platform engine_input engine_web engine_physics engine_nav
+    engine_anim engine_render engine_ui engine_audio game)
 
 if(EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/web/page.cmake)

@@ -20,19 +20,25 @@ if(SNIPER_DEVELOPMENT_BUILD)
 endif()
 target_include_directories(sniper_options INTERFACE ${CMAKE_SOURCE_DIR})
 
-# sniper_module(name SOURCES... DEPS...) declares one engine or game library.
+# sniper_module(name SOURCES... DEPS... PRIVATE_DEPS...) declares one engine or game library.
+# DEPS are what its public headers need (other modules, and a third-party library only where a
+# public header names its types); PRIVATE_DEPS are what only its sources use, so code outside the
+# module cannot reach a wrapped library by accident.
 # Libraries register their component types from static initialisers, which a static archive would
 # drop unless something referenced them; as shared libraries every registration is loaded with the
 # library (on a phone the game is a shared library anyway). WebAssembly has no shared libraries of
 # this kind: there the modules are static archives linked whole (sniper_link_modules).
 function(sniper_module name)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   if(EMSCRIPTEN)
     add_library(${name} STATIC ${M_SOURCES})
   else()
     add_library(${name} SHARED ${M_SOURCES})
   endif()
   target_link_libraries(${name} PUBLIC sniper_options ${M_DEPS})
+  if(M_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
+  endif()
 endfunction()
 
 # Links modules so that their component types are registered even when the program names none of

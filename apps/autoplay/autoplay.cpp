@@ -14,6 +14,7 @@
 #include "game/player/MouseLook.h"
 #include "game/player/continous_clicked.h"
 #include "game/session/GameManager.h"
+#include "game/names.h"
 
 namespace sniper_autoplay {
 
@@ -106,7 +107,7 @@ struct Autoplay::Impl {
   // ---- reading the end ----
   void check_end() {
     if (!coins_read && view.hud()) {
-      coins_before = eng::prefs().get_int("total_coins");
+      coins_before = eng::prefs().get_int(game::keys::total_coins);
       coins_read = true;
     }
     if (view.mode() == 2 && (view.success_shown() || view.failure_shown())) {
@@ -119,7 +120,7 @@ struct Autoplay::Impl {
     outcome = how;
     phase = Phase::done;
     end_game_seconds = world.time().time;
-    if (coins_read) coins_paid = eng::prefs().get_int("total_coins") - coins_before;
+    if (coins_read) coins_paid = eng::prefs().get_int(game::keys::total_coins) - coins_before;
     fingers.lift(Finger::look);
     fingers.lift(Finger::fire);
     fingers.lift(Finger::hand);
@@ -223,7 +224,7 @@ struct Autoplay::Impl {
     bool want = false;
     if (t && button) {
       CentreHit hit = view.centre_ray();
-      bool on_enemy = hit.root && (hit.root == t->root.get() || (!t->vehicle && hit.root->compare_tag("enemy_soldier")));
+      bool on_enemy = hit.root && (hit.root == t->root.get() || (!t->vehicle && hit.root->compare_tag(game::tags::enemy_soldier)));
       bool patient = world.time().time - target_since > kHeadOnlySeconds;
       want = on_enemy && (hit.head || t->vehicle || !t->head || patient);
     }

@@ -14,6 +14,7 @@
 #include "game/player/radial_slider_zoom.h"
 #include "game/session/game_starter.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace sniper_autoplay {
 
@@ -26,10 +27,10 @@ bool shown(const eng::Ref<eng::Object>& o) { return o && o->active_in_hierarchy(
 
 eng::Object* enemy_root(eng::Object& hit) {
   eng::Object& root = hit.root();
-  if (root.compare_tag("enemy_soldier") || root.compare_tag("Enemy")) return &root;
+  if (root.compare_tag(game::tags::enemy_soldier) || root.compare_tag(game::tags::enemy)) return &root;
   // A vehicle's parts may hang below an untagged holder; the nearest tagged ancestor counts.
   for (eng::Object* o = &hit; o; o = o->parent())
-    if (o->compare_tag("Enemy") || o->compare_tag("enemy_soldier")) return o;
+    if (o->compare_tag(game::tags::enemy) || o->compare_tag(game::tags::enemy_soldier)) return o;
   return nullptr;
 }
 
@@ -43,7 +44,7 @@ eng::Vec3 collider_middle(eng::Object& o) {
 // ---- the display ---------------------------------------------------------------------------------
 
 game::InGameGUI* SceneView::hud() const {
-  eng::Object* o = world_.find_with_tag(game::InGameGUI::kTag);
+  eng::Object* o = world_.find_with_tag(game::tags::ingamegui);
   return o ? o->get_component<game::InGameGUI>() : nullptr;
 }
 
@@ -157,7 +158,7 @@ float SceneView::view_angle() const {
 }
 
 bool SceneView::look_limits(float& min_yaw, float& max_yaw, float& min_pitch, float& max_pitch) const {
-  eng::Object* env = world_.find_with_tag(game::array_start_pos::kTag);
+  eng::Object* env = world_.find_with_tag(game::tags::env);
   auto* layout = env ? env->get_component<game::array_start_pos>() : nullptr;
   if (!layout) return false;
   min_yaw = layout->rot_x_limits.y;
@@ -186,12 +187,12 @@ bool SceneView::scope_up() const { return game::Gun::Zooming; }
 std::vector<Target> SceneView::targets() const {
   std::vector<Target> out;
   eng::Vec3 from = eye();
-  for (eng::Object* s : world_.find_all_with_tag("enemy_soldier")) {
+  for (eng::Object* s : world_.find_all_with_tag(game::tags::enemy_soldier)) {
     Target t;
     t.root = s;
     eng::Object* zone = nullptr;
     s->visit([&](eng::Object& o) {
-      if (!zone && o.compare_tag("head") && o.active_in_hierarchy()) zone = &o;
+      if (!zone && o.compare_tag(game::tags::head) && o.active_in_hierarchy()) zone = &o;
     });
     t.head = zone != nullptr;
     // A head already shot once no longer counts as one; aim at the chest then.
@@ -201,7 +202,7 @@ std::vector<Target> SceneView::targets() const {
     t.distance = glm::length(t.aim_point - from);
     out.push_back(t);
   }
-  for (eng::Object* v : world_.find_all_with_tag("Enemy")) {
+  for (eng::Object* v : world_.find_all_with_tag(game::tags::enemy)) {
     Target t;
     t.root = v;
     t.vehicle = true;
@@ -237,7 +238,7 @@ CentreHit SceneView::centre_ray() const {
   auto hit = eng::PhysicsSystem::of(world_).raycast(ray.origin, ray.direction, kSightReach, kSightMask);
   if (!hit || !hit->collider_object) return out;
   out.root = enemy_root(*hit->collider_object);
-  out.head = hit->collider_object->compare_tag("head");
+  out.head = hit->collider_object->compare_tag(game::tags::head);
   out.distance = hit->distance;
   return out;
 }

@@ -7,10 +7,7 @@
 
 namespace eng {
 
-AnimSystem& AnimSystem::of(World& w) {
-  if (AnimSystem* s = w.system<AnimSystem>()) return *s;
-  return w.add_system<AnimSystem>();
-}
+AnimSystem& AnimSystem::of(World& w) { return w.system_or_default<AnimSystem>(); }
 
 void AnimSystem::on_advance(World&, float dt) { advance(dt); }
 

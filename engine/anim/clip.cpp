@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/json_check.h"
+#include "engine/anim/internal/json_check.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/json_check.h"
+#include "engine/anim/internal/json_check.h"
 
 namespace eng {
 

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/anim/json_check.h"
+#include "engine/anim/internal/json_check.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/anim/json_check.h"
+#include "engine/anim/internal/json_check.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>

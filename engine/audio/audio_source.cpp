@@ -113,18 +113,18 @@ float AudioSource::time() const {
 float AudioSource::clip_length() const { return clip ? clip->length() : 0.f; }
 
 void AudioSource::on_enable() {
-  AudioSystem::of(world()).add_source(*this);
+  join_system<AudioSystem>(*this);
   if (play_on_awake && clip) play();
 }
 
 void AudioSource::on_disable() {
   stop();
-  if (AudioSystem* s = world().system<AudioSystem>()) s->remove_source(*this);
+  leave_system<AudioSystem>(*this);
 }
 
 void AudioSource::on_destroy() {
   stop();
-  if (AudioSystem* s = world().system<AudioSystem>()) s->remove_source(*this);
+  leave_system<AudioSystem>(*this);
 }
 
 void AudioSource::drop_finished() {

@@ -7,10 +7,7 @@
 
 namespace eng {
 
-AudioSystem& AudioSystem::of(World& world) {
-  if (auto* s = world.system<AudioSystem>()) return *s;
-  return world.add_system<AudioSystem>();
-}
+AudioSystem& AudioSystem::of(World& world) { return world.system_or_default<AudioSystem>(); }
 
 AudioSystem::AudioSystem(std::unique_ptr<audio::AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<audio::NullAudioBackend>()) {}
@@ -44,12 +41,12 @@ void AudioSystem::on_end_of_frame(World&) {
   for (AudioSource* s : sources_) s->apply_fields();
 }
 
-void AudioSystem::add_source(AudioSource& source) {
-  if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end()) sources_.push_back(&source);
+void AudioSystem::track(AudioSource* source) {
+  if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
 }
 
-void AudioSystem::remove_source(AudioSource& source) {
-  sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
+void AudioSystem::untrack(AudioSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
 }  // namespace eng

@@ -40,8 +40,9 @@ class AudioSystem : public System {
   void on_end_of_frame(World& world) override;
 
   // AudioSource keeps itself listed while enabled and active.
-  void add_source(AudioSource& source);
-  void remove_source(AudioSource& source);
+  // Sources join while enabled (eng::join_system / leave_system).
+  void track(AudioSource* source);
+  void untrack(AudioSource* source);
 
  private:
   std::unique_ptr<audio::AudioBackend> backend_;

@@ -1,5 +1,8 @@
 #include "engine/core/component.h"
 
+#include <algorithm>
+
+#include "engine/core/internal/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
@@ -44,16 +47,20 @@ void Component::set_enabled(bool on) {
   }
 }
 
-RoutineHandle Component::start_routine(Routine routine) { return world().start_routine(*this, std::move(routine)); }
-void Component::stop_routine(const RoutineHandle& handle) { world().stop_routine(handle); }
-void Component::stop_all_routines() { world().stop_routines_of(*this); }
-
-void Component::invoke(std::string_view op, float delay) { world().schedule_invoke(*this, op, delay, -1.f); }
-void Component::invoke_repeating(std::string_view op, float delay, float interval) {
-  world().schedule_invoke(*this, op, delay, interval);
+void Component::schedule(std::string_view op, float delay, float interval) {
+  world().scheduler().schedule_invoke(*this, op, world().time().time + std::max(0.f, delay), interval);
 }
-void Component::cancel_invoke(std::string_view op) { world().cancel_invokes(*this, op); }
-void Component::cancel_invoke() { world().cancel_invokes(*this, {}); }
-bool Component::is_invoking(std::string_view op) const { return world().has_invoke(*this, op); }
+
+RoutineHandle Component::start_routine(Routine routine) { return world().scheduler().start_routine(*this, std::move(routine)); }
+void Component::stop_routine(const RoutineHandle& handle) { world().scheduler().stop_routine(handle); }
+void Component::stop_all_routines() { world().scheduler().stop_routines_of(*this); }
+
+void Component::invoke(std::string_view op, float delay) { schedule(op, delay, -1.f); }
+void Component::invoke_repeating(std::string_view op, float delay, float interval) {
+  schedule(op, delay, interval);
+}
+void Component::cancel_invoke(std::string_view op) { world().scheduler().cancel_invokes(*this, op); }
+void Component::cancel_invoke() { world().scheduler().cancel_invokes(*this, {}); }
+bool Component::is_invoking(std::string_view op) const { return world().scheduler().has_invoke(*this, op); }
 
 }  // namespace eng

@@ -73,6 +73,8 @@ class Component : public Lifetime {
  private:
   friend class Object;
   friend class World;
+  friend class Scheduler;
+  void schedule(std::string_view op, float delay, float interval);
   Object* object_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

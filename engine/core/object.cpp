@@ -9,10 +9,10 @@ namespace eng {
 
 Object::~Object() = default;
 
-void Object::set_tag(std::string tag) {
+void Object::set_tag(std::string_view tag) {
   if (tag == tag_) return;
   std::string old = std::move(tag_);
-  tag_ = std::move(tag);
+  tag_ = std::string(tag);
   world_->on_tag_changed(*this, old);
 }
 

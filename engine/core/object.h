@@ -31,7 +31,7 @@ class Object final : public Lifetime {
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string tag);
+  void set_tag(std::string_view tag);
   bool compare_tag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void set_layer(int layer) { layer_ = layer; }
@@ -153,6 +153,7 @@ class Object final : public Lifetime {
 
  private:
   friend class World;
+  friend class Scheduler;
   explicit Object(World& w) : world_(&w) {}
   Component* attach(std::unique_ptr<Component> c, bool run_lifecycle);
   bool deliver(std::string_view op, const Value& arg);

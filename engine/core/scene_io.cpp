@@ -23,6 +23,13 @@ std::shared_ptr<const Template> Template::from_json(std::string id, Json doc) {
 }
 
 namespace scene_io {
+
+// The loader builds objects without running their lifecycle; only it may.
+struct Access {
+  static Object& create_bare(World& w, std::string name, Object* parent) {
+    return w.create_bare(std::move(name), parent);
+  }
+};
 namespace {
 
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
@@ -222,7 +229,7 @@ Object& build_entry(World& w, const Json& j, Object* parent, DocContext& c) {
       if (auto ov = j.find("overrides"); ov != j.end()) apply_overrides(*ov, *o, c);
     } else {
       if (j.contains("overrides")) c.fail("'overrides' needs a \"template\"");
-      o = &w.create_bare(name, parent);
+      o = &Access::create_bare(w, name, parent);
       build_body(w, j, *o, c);
     }
   } catch (...) {

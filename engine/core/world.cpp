@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 
+#include "engine/core/internal/scheduler.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_io.h"
 
@@ -12,48 +13,22 @@ namespace {
 World* g_current = nullptr;
 }
 
-struct World::RoutineEntry {
-  Ref<Component> owner;
-  const Component* owner_raw = nullptr;
-  Routine::Handle handle;
-  std::shared_ptr<RoutineState> state;
-  bool running = false;
-};
 
-struct World::InvokeEntry {
-  Ref<Component> owner;
-  const Component* owner_raw = nullptr;
-  std::string op;
-  double due = 0;
-  float interval = -1;
-  bool cancelled = false;
-};
-
-struct SceneLoad::Pending {
-  std::future<std::shared_ptr<const Json>> parsed;
-  std::shared_ptr<SceneDocument> doc;
-};
-
-World::World(std::filesystem::path asset_root) : assets_(std::move(asset_root)) { g_current = this; }
+World::World(std::filesystem::path asset_root)
+    : assets_(std::move(asset_root)), scheduler_(std::make_unique<Scheduler>(*this)) {
+  g_current = this;
+}
 
 World::~World() {
   // Tear down in reverse creation order of roots, with callbacks, so components can let go cleanly.
   in_frame_ = false;
-  for (auto& s : async_loads_) {
-    if (!s->pending_) continue;
-    // The worker reads through our asset database: let it finish before that goes away.
-    if (s->pending_->parsed.valid()) s->pending_->parsed.wait();
-    if (s->pending_->doc) scene_io::discard_staged(*this, s->pending_->doc->staged_roots);
-  }
-  if (pending_scene_) scene_io::discard_staged(*this, pending_scene_->staged_roots);
+  abandon_scene_loads();
   // Handles: a destroy callback may take other roots with it.
   std::vector<Ref<Object>> roots(roots_.begin(), roots_.end());
   for (auto it = roots.rbegin(); it != roots.rend(); ++it)
     if (Object* o = it->get()) destroy_now(*o);
   flush_destruction();
-  for (auto& r : routines_)
-    if (r->handle) r->handle.destroy();
-  routines_.clear();
+  scheduler_->clear();
   // Objects left are staged leftovers; free them without callbacks.
   objects_.clear();
   systems_.clear();
@@ -180,8 +155,8 @@ void World::on_activation_changed(Object& top, bool now_active) {
           queue_start(*c);
         }
       } else {
-        stop_routines_of(*c);
-        cancel_invokes(*c, {});
+        scheduler_->stop_routines_of(*c);
+        scheduler_->cancel_invokes(*c, {});
         if (c->live_) {
           c->live_ = false;
           c->on_disable();
@@ -261,8 +236,8 @@ void World::destroy_now(Object& top) {
   for (Object* o : subtree) {
     o->destroying_ = true;
     for (auto& c : o->components_) {
-      stop_routines_of(*c);
-      cancel_invokes(*c, {});
+      scheduler_->stop_routines_of(*c);
+      scheduler_->cancel_invokes(*c, {});
       if (c->live_) {
         c->live_ = false;
         c->on_disable();
@@ -397,8 +372,8 @@ void World::step(float unscaled_dt) {
       if (c && c->started_ && c->live_ && !c->destroying_) c->update();
     }
   }
-  run_routines();                                // 5
-  run_invokes();
+  scheduler_->run_routines(time_.frame_count);  // 5
+  scheduler_->run_invokes(time_.time);
   for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->on_advance(*this, time_.delta_time);  // 6
   {                                                                  // 7
     size_t n = components_.size();
@@ -450,147 +425,6 @@ void World::run_physics() {
   }
 }
 
-// ---- routines ----
-
-RoutineHandle World::start_routine(Component& owner, Routine r) {
-  Routine::Handle h = r.release();
-  if (!h) return {};
-  auto entry = std::make_unique<RoutineEntry>();
-  entry->owner = &owner;
-  entry->owner_raw = &owner;
-  entry->handle = h;
-  entry->state = std::make_shared<RoutineState>();
-  RoutineHandle handle(entry->state);
-  if (owner.destroying_ || !owner.object().active_in_hierarchy()) {
-    // A routine cannot start on an inactive object.
-    log::warn("routine not started: '" + owner.object().path() + "' is inactive");
-    h.destroy();
-    entry->state->done = true;
-    return handle;
-  }
-  // Run to the first wait now.
-  entry->running = true;
-  {
-    CallbackScope scope(*this);  // the owner outlives this call even if the first part destroys it
-    h.resume();
-  }
-  entry->running = false;
-  // Not yet listed while its first part ran, so stopping the owner's routines could not reach it:
-  // a first part that deactivated or destroyed its own object ends the routine here.
-  Object& o = owner.object();
-  bool owner_gone = owner.destroying_ || o.destroying_ || !o.active_in_hierarchy();
-  if (h.done() || entry->state->stop_requested || owner_gone) {
-    h.destroy();
-    entry->state->done = true;
-    return handle;
-  }
-  routines_.push_back(std::move(entry));
-  return handle;
-}
-
-void World::stop_routine(const RoutineHandle& rh) {
-  if (!rh.state()) return;
-  for (auto& e : routines_)
-    if (e->state == rh.state()) {
-      e->state->stop_requested = true;
-      e->state->done = true;
-      if (!e->running && e->handle) {
-        e->handle.destroy();
-        e->handle = nullptr;
-      }
-    }
-}
-
-void World::stop_routines_of(const Component& owner) {
-  for (auto& e : routines_)
-    if (e->owner_raw == &owner && e->handle) {
-      e->state->stop_requested = true;
-      e->state->done = true;
-      if (!e->running) {
-        e->handle.destroy();
-        e->handle = nullptr;
-      }
-    }
-}
-
-void World::run_routines() {
-  size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry* e = routines_[i].get();
-    if (!e->handle || e->state->stop_requested) continue;
-    Component* owner = e->owner.get();
-    if (!owner || owner->destroying_) {
-      e->state->done = true;
-      e->handle.destroy();
-      e->handle = nullptr;
-      continue;
-    }
-    auto& p = e->handle.promise();
-    if (p.suspended_frame >= time_.frame_count) continue;  // suspended this frame: next frame at the earliest
-    if (p.wait && !p.wait()) continue;
-    p.wait = nullptr;
-    e->running = true;
-    e->handle.resume();
-    e->running = false;
-    if (e->handle.done() || e->state->stop_requested) {
-      e->state->done = true;
-      e->handle.destroy();
-      e->handle = nullptr;
-    }
-  }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->handle; }),
-                  routines_.end());
-}
-
-// ---- delayed calls ----
-
-void World::schedule_invoke(Component& owner, std::string_view op, float delay, float interval) {
-  if (!owner.type().find_op(op)) {
-    log::error("delayed call: " + owner.type().name + " has no operation '" + std::string(op) + "'");
-    return;
-  }
-  if (owner.destroying_ || !owner.object().active_in_hierarchy()) return;
-  invokes_.push_back({Ref<Component>(&owner), &owner, std::string(op), time_.time + std::max(0.f, delay),
-                      interval, false});
-}
-
-void World::cancel_invokes(const Component& owner, std::string_view op) {
-  for (auto& e : invokes_)
-    if (e.owner_raw == &owner && (op.empty() || e.op == op)) e.cancelled = true;
-}
-
-bool World::has_invoke(const Component& owner, std::string_view op) const {
-  for (const auto& e : invokes_)
-    if (!e.cancelled && e.owner_raw == &owner && (op.empty() || e.op == op)) return true;
-  return false;
-}
-
-void World::run_invokes() {
-  // Due calls run in the order they fall due; calls scheduled meanwhile wait for the next frame.
-  std::vector<size_t> due;
-  for (size_t i = 0; i < invokes_.size(); ++i)
-    if (!invokes_[i].cancelled && invokes_[i].due <= time_.time) due.push_back(i);
-  std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return invokes_[a].due < invokes_[b].due; });
-  for (size_t idx : due) {
-    // Copy what we need: the call may schedule more and move the vector.
-    if (invokes_[idx].cancelled) continue;
-    Component* c = invokes_[idx].owner.get();
-    std::string op = invokes_[idx].op;
-    if (invokes_[idx].interval > 0) invokes_[idx].due += invokes_[idx].interval;
-    else invokes_[idx].cancelled = true;
-    if (!c || c->destroying_) {
-      invokes_[idx].cancelled = true;
-      continue;
-    }
-    if (const OpInfo* info = c->type().find_op(op)) {
-      std::string why;
-      info->call(*c, Value{}, why);
-    }
-  }
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(), [](auto& e) { return e.cancelled; }),
-                 invokes_.end());
-}
-
 // ---- end of frame ----
 
 void World::end_of_frame() {
@@ -624,8 +458,8 @@ void World::flush_destruction() {
       Component* c = ref.get();
       if (!c) continue;
       Object& o = *c->object_;
-      stop_routines_of(*c);
-      cancel_invokes(*c, {});
+      scheduler_->stop_routines_of(*c);
+      scheduler_->cancel_invokes(*c, {});
       if (c->live_) {
         c->live_ = false;
         c->on_disable();
@@ -646,124 +480,6 @@ void World::flush_destruction() {
 
   // Keep the component list dense once holes pile up.
   if (component_holes_ > 64 && component_holes_ * 4 > components_.size()) compact_components();
-}
-
-// ---- scenes ----
-
-std::shared_ptr<SceneDocument> World::read_scene(const std::string& name) {
-  auto doc = std::make_shared<SceneDocument>();
-  doc->name = name;
-  doc->file = assets_.path_of("scenes/" + name).string();
-  doc->doc = assets_.json("scenes/" + name);
-  scene_io::build_scene(*this, *doc);
-  return doc;
-}
-
-void World::load_scene(std::string_view name) {
-  auto doc = read_scene(std::string(name));
-  if (pending_scene_) scene_io::discard_staged(*this, pending_scene_->staged_roots);
-  // From inside a callback between frames, switching now would free the caller's own object.
-  if (in_frame_ || callback_depth_ > 0) {
-    pending_scene_ = doc;
-  } else {
-    switch_scene(doc->name, doc);
-  }
-}
-
-void World::load_scene_additive(std::string_view name) {
-  auto doc = read_scene(std::string(name));
-  for (Object* r : doc->staged_roots) {
-    r->staged_ = false;
-    roots_.push_back(r);
-  }
-  for (Object* r : doc->staged_roots) activate_loaded(*r);
-}
-
-void World::reload_scene() {
-  if (active_scene_.empty()) {
-    log::error("reload: no scene is loaded");
-    return;
-  }
-  load_scene(active_scene_);
-}
-
-void World::switch_scene(const std::string& name, std::shared_ptr<SceneDocument> doc) {
-  CallbackScope scope(*this);
-  std::vector<Object*> old;
-  for (Object* r : roots_)
-    if (!r->kept_across_scenes_) old.push_back(r);
-  std::vector<Ref<Object>> refs(old.begin(), old.end());
-  for (auto& r : refs)
-    if (Object* o = r.get()) {
-      o->visit([](Object& x) { x.destroying_ = true; });
-      destroy_now(*o);
-    }
-  // Kept objects keep their delayed destruction; the rest went with the old scene.
-  delayed_destroy_.erase(std::remove_if(delayed_destroy_.begin(), delayed_destroy_.end(),
-                                        [](const DelayedDestroy& d) { return !d.object; }),
-                         delayed_destroy_.end());
-  pending_destroy_.erase(std::remove_if(pending_destroy_.begin(), pending_destroy_.end(),
-                                        [](const Ref<Object>& r) { return !r; }),
-                         pending_destroy_.end());
-  compact_components();
-  active_scene_ = name;
-  for (Object* r : doc->staged_roots) {
-    r->staged_ = false;
-    roots_.push_back(r);
-  }
-  std::vector<Ref<Object>> fresh(doc->staged_roots.begin(), doc->staged_roots.end());
-  doc->staged_roots.clear();
-  for (auto& r : fresh)
-    if (Object* o = r.get()) activate_loaded(*o);
-  for (size_t si = 0; si < systems_.size(); ++si) systems_[si]->on_scene_loaded(*this, name);
-  log::info("scene '" + name + "' loaded (" + std::to_string(objects_.size()) + " objects)");
-}
-
-std::shared_ptr<SceneLoad> World::load_scene_async(std::string_view name) {
-  auto op = std::make_shared<SceneLoad>();
-  op->scene_ = std::string(name);
-  op->pending_ = std::make_shared<SceneLoad::Pending>();
-  std::string id = "scenes/" + op->scene_;
-  // Reading and parsing happen on a worker; building the objects happens on the main thread.
-  op->pending_->parsed = std::async(std::launch::async, [this, id] { return assets_.json(id); });
-  op->progress_ = 0.1f;
-  async_loads_.push_back(op);
-  return op;
-}
-
-void World::poll_async_loads() {
-  for (auto& op : async_loads_) {
-    auto& p = *op->pending_;
-    if (op->done_) continue;
-    if (!p.doc) {
-      if (p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        op->progress_ = std::min(0.5f, op->progress_ + 0.05f);
-        continue;
-      }
-      try {
-        auto doc = std::make_shared<SceneDocument>();
-        doc->name = op->scene_;
-        doc->file = assets_.path_of("scenes/" + op->scene_).string();
-        doc->doc = p.parsed.get();
-        scene_io::build_scene(*this, *doc);
-        p.doc = doc;
-        op->progress_ = 0.9f;
-      } catch (const std::exception& e) {
-        op->error_ = e.what();
-        op->done_ = true;
-        log::error(std::string("scene load failed: ") + e.what());
-        continue;
-      }
-    }
-    if (op->allow_activation && !pending_scene_) {
-      pending_scene_ = p.doc;
-      p.doc.reset();
-      op->progress_ = 1.f;
-      op->done_ = true;
-    }
-  }
-  async_loads_.erase(std::remove_if(async_loads_.begin(), async_loads_.end(), [](auto& o) { return o->done_; }),
-                     async_loads_.end());
 }
 
 }  // namespace eng

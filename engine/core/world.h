@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -33,7 +34,11 @@ namespace eng {
 
 class World;
 class Template;
+class Scheduler;
 struct SceneDocument;
+namespace scene_io {
+struct Access;
+}
 
 // Engine services with per-frame hooks (physics, navigation, animation, rendering, input...).
 class System {
@@ -125,6 +130,14 @@ class World {
   int max_physics_steps_per_frame = 8;
 
   // ---- systems ----
+  // The installed system of type S, or a new one with its default (null) backend. Every
+  // system's `S::of(world)` is this: a small test never has to wire what it does not look at.
+  template <class S>
+  S& system_or_default() {
+    if (S* s = system<S>()) return *s;
+    if constexpr (std::is_constructible_v<S, World&>) return add_system<S>(*this);
+    else return add_system<S>();
+  }
   // A system may be added from inside another system's hook (a first use through S::of): hooks
   // are called by index, so the list may grow while it is being walked.
   template <class S, class... A>
@@ -173,13 +186,12 @@ class World {
     World& w_;
   };
 
-  // ---- internals used by Object, Component and the loaders ----
-  RoutineHandle start_routine(Component& owner, Routine r);
-  void stop_routine(const RoutineHandle& h);
-  void stop_routines_of(const Component& owner);
-  void schedule_invoke(Component& owner, std::string_view op, float delay, float interval);
-  void cancel_invokes(const Component& owner, std::string_view op);
-  bool has_invoke(const Component& owner, std::string_view op) const;
+ private:
+  // ---- internals: only objects, components and the scene loader call these ----
+  friend class Object;
+  friend class Component;
+  friend struct scene_io::Access;
+  Scheduler& scheduler() { return *scheduler_; }
   void on_tag_changed(Object& o, const std::string& old_tag);
   void on_activation_changed(Object& o, bool now_active);
   void queue_start(Component& c);
@@ -190,9 +202,6 @@ class World {
   void detach_root(Object& o);
   void attach_root(Object& o, int index = -1);
 
- private:
-  struct RoutineEntry;
-  struct InvokeEntry;
   struct DelayedDestroy {
     Ref<Object> object;
     double due;
@@ -200,8 +209,6 @@ class World {
 
   void run_starts();
   void run_physics();
-  void run_routines();
-  void run_invokes();
   void end_of_frame();
   void flush_destruction();
   void destroy_now(Object& o);
@@ -217,6 +224,7 @@ class World {
   void switch_scene(const std::string& name, std::shared_ptr<SceneDocument> doc);
   std::shared_ptr<SceneDocument> read_scene(const std::string& name);
   void poll_async_loads();
+  void abandon_scene_loads();  // the world is going: staged objects of unfinished loads go too
 
   AssetDb assets_;
   TimeState time_;
@@ -237,8 +245,7 @@ class World {
   std::vector<Ref<Object>> pending_destroy_;
   std::vector<Ref<Component>> pending_component_removal_;
   std::vector<DelayedDestroy> delayed_destroy_;
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  std::vector<InvokeEntry> invokes_;
+  std::unique_ptr<Scheduler> scheduler_;
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> system_index_;
   std::unordered_map<std::type_index, Ref<Component>> singletons_;
@@ -248,6 +255,18 @@ class World {
   std::shared_ptr<SceneDocument> pending_scene_;
   std::vector<std::shared_ptr<SceneLoad>> async_loads_;
 };
+
+// "Join my system on enable, leave on disable": a component that a system keeps in a list calls
+// these from on_enable and on_disable. Joining installs the system if needed; leaving never does
+// (a world being torn down may already have let it go).
+template <class S, class C>
+void join_system(C& c) {
+  S::of(c.world()).track(&c);
+}
+template <class S, class C>
+void leave_system(C& c) {
+  if (S* s = c.world().template system<S>()) s->untrack(&c);
+}
 
 // Objects being destroyed are already missing, and a held scene load's objects are not there yet
 // (even with include_inactive), as for the other searches.

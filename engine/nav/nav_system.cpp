@@ -8,10 +8,7 @@
 
 namespace eng {
 
-NavSystem& NavSystem::of(World& world) {
-  if (NavSystem* s = world.system<NavSystem>()) return *s;
-  return world.add_system<NavSystem>(world);
-}
+NavSystem& NavSystem::of(World& world) { return world.system_or_default<NavSystem>(); }
 
 NavSystem::NavSystem(World& world) : world_(world) {}
 

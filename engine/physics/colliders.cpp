@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/object.h"
-#include "engine/physics/physics_access.h"
+#include "engine/physics/internal/physics_access.h"
 #include "engine/physics/physics_system.h"
 
 namespace eng {

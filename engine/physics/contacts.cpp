@@ -1,4 +1,4 @@
-#include "engine/physics/contacts.h"
+#include "engine/physics/internal/contacts.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
-#include "engine/physics/physics_access.h"
+#include "engine/physics/internal/physics_access.h"
 
 namespace eng {
 

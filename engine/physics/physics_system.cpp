@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/physics/contacts.h"
-#include "engine/physics/physics_access.h"
-#include "engine/physics/trigger_sweep.h"
+#include "engine/physics/internal/contacts.h"
+#include "engine/physics/internal/physics_access.h"
+#include "engine/physics/internal/trigger_sweep.h"
 
 namespace eng {
 
@@ -64,10 +64,7 @@ PhysicsSystem::~PhysicsSystem() {
   }
 }
 
-PhysicsSystem& PhysicsSystem::of(World& world) {
-  if (auto* s = world.system<PhysicsSystem>()) return *s;
-  return world.add_system<PhysicsSystem>(world);
-}
+PhysicsSystem& PhysicsSystem::of(World& world) { return world.system_or_default<PhysicsSystem>(); }
 
 void PhysicsSystem::set_gravity(const Vec3& g) {
   gravity_ = g;

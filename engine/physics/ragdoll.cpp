@@ -10,7 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/physics/colliders.h"
-#include "engine/physics/physics_access.h"
+#include "engine/physics/internal/physics_access.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigid_body.h"
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/object.h"
-#include "engine/physics/physics_access.h"
+#include "engine/physics/internal/physics_access.h"
 #include "engine/physics/physics_system.h"
 
 namespace eng {

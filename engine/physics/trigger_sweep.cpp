@@ -1,10 +1,10 @@
-#include "engine/physics/trigger_sweep.h"
+#include "engine/physics/internal/trigger_sweep.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
 #include <algorithm>
 
-#include "engine/physics/physics_access.h"
+#include "engine/physics/internal/physics_access.h"
 
 namespace eng {
 

@@ -9,5 +9,7 @@ if(NOT TARGET engine_input)
       ${CMAKE_CURRENT_LIST_DIR}/scripted_input.cpp
       ${CMAKE_CURRENT_LIST_DIR}/scripted_input_json.cpp
       ${CMAKE_CURRENT_LIST_DIR}/sdl_input.cpp
-    DEPS engine_core SDL2::SDL2 nlohmann_json::nlohmann_json)
+      ${CMAKE_CURRENT_LIST_DIR}/window.cpp
+    DEPS engine_core
+    PRIVATE_DEPS SDL2::SDL2)
 endif()

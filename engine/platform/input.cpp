@@ -17,10 +17,7 @@ const char* touch_phase_name(TouchPhase p) {
   return "?";
 }
 
-Input& Input::of(World& w) {
-  if (Input* in = w.system<Input>()) return *in;
-  return w.add_system<Input>();
-}
+Input& Input::of(World& w) { return w.system_or_default<Input>(); }
 
 void Input::push(const PointerInput& e) { pointer_queue_.push_back(e); }
 void Input::push(const KeyInput& e) { key_queue_.push_back(e); }

@@ -1,7 +1,7 @@
 // The game's one store, reached from anywhere through prefs(). Set once by the application (or a
 // test fixture); game code never chooses the backend.
 
-#include "engine/platform/prefs_log.h"
+#include "engine/platform/internal/prefs_log.h"
 #include "engine/platform/prefs_store.h"
 
 namespace eng {

@@ -1,4 +1,4 @@
-#include "engine/platform/prefs_log.h"
+#include "engine/platform/internal/prefs_log.h"
 
 #include <iostream>
 

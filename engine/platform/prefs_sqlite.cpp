@@ -1,4 +1,4 @@
-#include "engine/platform/prefs_sqlite.h"
+#include "engine/platform/internal/prefs_sqlite.h"
 
 #include <sqlite3.h>
 

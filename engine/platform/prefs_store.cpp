@@ -15,9 +15,9 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/platform/internal/prefs_log.h"
+#include "engine/platform/internal/prefs_sqlite.h"
 #include "engine/platform/prefs_flush.h"
-#include "engine/platform/prefs_log.h"
-#include "engine/platform/prefs_sqlite.h"
 
 namespace eng {
 

@@ -22,8 +22,9 @@ sniper_module(engine_web
     ${engine_web_dir}/web_request.cpp
     ${engine_web_dir}/web_system.cpp
     ${engine_web_transfers}
-  DEPS engine_core ${engine_web_transport} PkgConfig::STB Threads::Threads)
+  DEPS engine_core
+  PRIVATE_DEPS ${engine_web_transport} PkgConfig::STB Threads::Threads)
 target_compile_definitions(engine_web PRIVATE SNIPER_PACKAGE_ID="${SNIPER_PACKAGE_ID}")
 if(ANDROID)
-  target_link_libraries(engine_web PUBLIC SDL2::SDL2)  # SDL_OpenURL
+  target_link_libraries(engine_web PRIVATE SDL2::SDL2)  # SDL_OpenURL
 endif()

@@ -1,12 +1,12 @@
-#include "engine/platform/web_image.h"
+#include "engine/platform/internal/web_image.h"
 
 #include <stb_image.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "engine/render/jpeg_check.h"
-#include "engine/render/png_check.h"
+#include "engine/render/internal/jpeg_check.h"
+#include "engine/render/internal/png_check.h"
 
 namespace eng::web {
 namespace {

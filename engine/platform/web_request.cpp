@@ -1,7 +1,7 @@
 #include "engine/platform/web_request.h"
 
 #include "engine/platform/web_system.h"
-#include "engine/platform/web_worker.h"
+#include "engine/platform/internal/web_worker.h"
 
 namespace eng {
 

@@ -1,13 +1,10 @@
 #include "engine/platform/web_system.h"
 
-#include "engine/platform/web_worker.h"
+#include "engine/platform/internal/web_worker.h"
 
 namespace eng {
 
-WebSystem& WebSystem::of(World& world) {
-  if (auto* s = world.system<WebSystem>()) return *s;
-  return world.add_system<WebSystem>();
-}
+WebSystem& WebSystem::of(World& world) { return world.system_or_default<WebSystem>(); }
 
 WebSystem::WebSystem() : worker_(std::make_shared<web::Worker>()) {}
 

@@ -11,9 +11,13 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/web_request.h"
-#include "engine/platform/web_worker.h"
 
 namespace eng {
+
+namespace web {
+struct Result;
+class Worker;
+}  // namespace web
 
 class WebSystem : public System {
  public:

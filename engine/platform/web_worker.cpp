@@ -1,4 +1,4 @@
-#include "engine/platform/web_worker.h"
+#include "engine/platform/internal/web_worker.h"
 
 #include <curl/curl.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/platform/web_image.h"
+#include "engine/platform/internal/web_image.h"
 
 namespace eng::web {
 namespace {

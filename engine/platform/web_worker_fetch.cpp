@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/platform/web_image.h"
-#include "engine/platform/web_worker.h"
+#include "engine/platform/internal/web_image.h"
+#include "engine/platform/internal/web_worker.h"
 
 namespace eng::web {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/asset_json.h"
+#include "engine/render/internal/asset_json.h"
 
 namespace eng::render {
 

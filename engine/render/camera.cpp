@@ -33,10 +33,8 @@ Camera* Camera::main(World& w) {
   return nullptr;
 }
 
-void Camera::on_enable() { RenderSystem::of(world()).track(this); }
-void Camera::on_disable() {
-  if (auto* s = world().system<RenderSystem>()) s->untrack(this);
-}
+void Camera::on_enable() { join_system<RenderSystem>(*this); }
+void Camera::on_disable() { leave_system<RenderSystem>(*this); }
 
 PixelRect Camera::pixel_rect() const {
   auto* sys = object().world().system<RenderSystem>();

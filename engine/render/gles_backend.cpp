@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_program.h"
-#include "engine/render/gles_shaders.h"
-#include "engine/render/overlay_batches.h"
+#include "engine/render/internal/gl_program.h"
+#include "engine/render/internal/gles_shaders.h"
+#include "engine/render/internal/overlay_batches.h"
 #include "engine/render/texture.h"
 
 namespace eng::render {

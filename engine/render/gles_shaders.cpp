@@ -1,4 +1,4 @@
-#include "engine/render/gles_shaders.h"
+#include "engine/render/internal/gles_shaders.h"
 
 namespace eng::render::shaders {
 

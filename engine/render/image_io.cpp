@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "engine/core/reflection.h"
-#include "engine/render/jpeg_check.h"
-#include "engine/render/png_check.h"
+#include "engine/render/internal/jpeg_check.h"
+#include "engine/render/internal/png_check.h"
 #include "engine/render/texture.h"
 
 namespace eng::render {

@@ -14,9 +14,7 @@ void Light::describe(TypeBuilder<Light>& t) {
 
 Light* Light::main(World& w) { return RenderSystem::of(w).main_light(); }
 
-void Light::on_enable() { RenderSystem::of(world()).track(this); }
-void Light::on_disable() {
-  if (auto* s = world().system<RenderSystem>()) s->untrack(this);
-}
+void Light::on_enable() { join_system<RenderSystem>(*this); }
+void Light::on_disable() { leave_system<RenderSystem>(*this); }
 
 }  // namespace eng::render

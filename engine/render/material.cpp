@@ -1,7 +1,7 @@
 #include "engine/render/material.h"
 
 #include "engine/core/asset_db.h"
-#include "engine/render/asset_json.h"
+#include "engine/render/internal/asset_json.h"
 #include "engine/render/texture.h"
 
 namespace eng::render {

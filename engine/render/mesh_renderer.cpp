@@ -53,9 +53,7 @@ void MeshRenderer::world_bounds(const Mat4& w, Vec3& center, float& radius) {
   radius = m->bounds_radius() * std::max({sx, sy, sz});
 }
 
-void MeshRenderer::on_enable() { RenderSystem::of(world()).track(this); }
-void MeshRenderer::on_disable() {
-  if (auto* s = world().system<RenderSystem>()) s->untrack(this);
-}
+void MeshRenderer::on_enable() { join_system<RenderSystem>(*this); }
+void MeshRenderer::on_disable() { leave_system<RenderSystem>(*this); }
 
 }  // namespace eng::render

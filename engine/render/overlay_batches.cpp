@@ -1,4 +1,4 @@
-#include "engine/render/overlay_batches.h"
+#include "engine/render/internal/overlay_batches.h"
 
 #include <cmath>
 

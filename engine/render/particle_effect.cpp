@@ -38,12 +38,12 @@ void ParticleEffect::awake() {
 }
 
 void ParticleEffect::on_enable() {
-  RenderSystem::of(world()).track(this);
+  join_system<RenderSystem>(*this);
   if (play_on_awake) play();
 }
 
 void ParticleEffect::on_disable() {
-  if (auto* s = world().system<RenderSystem>()) s->untrack(this);
+  leave_system<RenderSystem>(*this);
   emitting_ = false;
   burst_due_ = false;
   particles_.clear();

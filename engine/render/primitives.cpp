@@ -6,7 +6,7 @@
 #include <map>
 #include <mutex>
 
-#include "engine/render/asset_json.h"
+#include "engine/render/internal/asset_json.h"
 
 namespace eng::render {
 

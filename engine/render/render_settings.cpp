@@ -41,9 +41,7 @@ RenderSettings& RenderSettings::of(World& w) {
   return *w.create("RenderSettings").add_component<RenderSettings>();
 }
 
-void RenderSettings::on_enable() { RenderSystem::of(world()).track(this); }
-void RenderSettings::on_disable() {
-  if (auto* s = world().system<RenderSystem>()) s->untrack(this);
-}
+void RenderSettings::on_enable() { join_system<RenderSystem>(*this); }
+void RenderSettings::on_disable() { leave_system<RenderSystem>(*this); }
 
 }  // namespace eng::render

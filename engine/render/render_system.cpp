@@ -3,21 +3,18 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
-#include "engine/render/frustum.h"
+#include "engine/render/internal/frustum.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
-#include "engine/render/overlay_batches.h"
+#include "engine/render/internal/overlay_batches.h"
 #include "engine/render/particle_effect.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/texture.h"
 
 namespace eng::render {
 
-RenderSystem& RenderSystem::of(World& w) {
-  if (auto* s = w.system<RenderSystem>()) return *s;
-  return w.add_system<RenderSystem>();
-}
+RenderSystem& RenderSystem::of(World& w) { return w.system_or_default<RenderSystem>(); }
 
 RenderSystem::RenderSystem() : backend_(std::make_unique<NullBackend>()) {}
 RenderSystem::~RenderSystem() = default;

@@ -26,9 +26,7 @@ float Canvas::scale_for(Vec2 screen) const {
   return std::exp2(lw + (lh - lw) * m);
 }
 
-void Canvas::on_enable() { UiSystem::of(world()).add_canvas(*this); }
-void Canvas::on_disable() {
-  if (UiSystem* ui = world().system<UiSystem>()) ui->remove_canvas(*this);
-}
+void Canvas::on_enable() { join_system<UiSystem>(*this); }
+void Canvas::on_disable() { leave_system<UiSystem>(*this); }
 
 }  // namespace eng::ui

@@ -23,9 +23,7 @@ Rect DebugOverlay::clear_button_rect(Vec2 screen) {
   return Rect{{screen.x - 100.f, 0.f}, {screen.x, 100.f}};
 }
 
-void DebugOverlay::on_enable() { UiSystem::of(world()).add_overlay(*this); }
-void DebugOverlay::on_disable() {
-  if (UiSystem* ui = world().system<UiSystem>()) ui->remove_overlay(*this);
-}
+void DebugOverlay::on_enable() { join_system<UiSystem>(*this); }
+void DebugOverlay::on_disable() { leave_system<UiSystem>(*this); }
 
 }  // namespace eng::ui

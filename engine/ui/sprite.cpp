@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/render/png_check.h"
+#include "engine/render/internal/png_check.h"
 
 namespace eng::ui {
 

@@ -14,11 +14,7 @@
 
 namespace eng::ui {
 
-UiSystem& UiSystem::of(World& w) {
-  if (UiSystem* s = w.system<UiSystem>()) return *s;
-  Input::of(w);
-  return w.add_system<UiSystem>(w);
-}
+UiSystem& UiSystem::of(World& w) { return w.system_or_default<UiSystem>(); }
 
 UiSystem::UiSystem(World& w) : world_(w), input_(&Input::of(w)), alive_(std::make_shared<bool>(true)) {
   std::weak_ptr<bool> token = alive_;
@@ -31,26 +27,26 @@ UiSystem::~UiSystem() { *alive_ = false; }
 
 // ---- registration ----
 
-void UiSystem::add_canvas(Canvas& c) {
+void UiSystem::track(Canvas* c) {
   for (const CanvasEntry& e : canvases_)
-    if (e.canvas.get() == &c) return;
-  canvases_.push_back({Ref<Canvas>(&c), next_canvas_order_++});
+    if (e.canvas.get() == c) return;
+  canvases_.push_back({Ref<Canvas>(c), next_canvas_order_++});
   layout_dirty_ = true;
 }
 
-void UiSystem::remove_canvas(Canvas& c) {
-  std::erase_if(canvases_, [&](const CanvasEntry& e) { return !e.canvas || e.canvas.get() == &c; });
+void UiSystem::untrack(Canvas* c) {
+  std::erase_if(canvases_, [&](const CanvasEntry& e) { return !e.canvas || e.canvas.get() == c; });
   layout_dirty_ = true;
 }
 
-void UiSystem::add_overlay(DebugOverlay& o) {
+void UiSystem::track(DebugOverlay* o) {
   for (const auto& r : overlays_)
-    if (r.get() == &o) return;
-  overlays_.emplace_back(&o);
+    if (r.get() == o) return;
+  overlays_.emplace_back(o);
 }
 
-void UiSystem::remove_overlay(DebugOverlay& o) {
-  std::erase_if(overlays_, [&](const Ref<DebugOverlay>& r) { return !r || r.get() == &o; });
+void UiSystem::untrack(DebugOverlay* o) {
+  std::erase_if(overlays_, [&](const Ref<DebugOverlay>& r) { return !r || r.get() == o; });
 }
 
 // ---- layout ----

@@ -79,10 +79,11 @@ class UiSystem : public System {
   render::TextureId atlas_texture();
 
   // ---- registration (by the components) ----
-  void add_canvas(Canvas& c);
-  void remove_canvas(Canvas& c);
-  void add_overlay(DebugOverlay& o);
-  void remove_overlay(DebugOverlay& o);
+  // Canvases and overlays join while enabled (eng::join_system / leave_system).
+  void track(Canvas* c);
+  void untrack(Canvas* c);
+  void track(DebugOverlay* o);
+  void untrack(DebugOverlay* o);
 
   void on_input(World&) override {}  // see above: routing runs from Input's after-input hook
 

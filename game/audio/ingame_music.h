@@ -10,7 +10,6 @@ namespace game {
 class ingame_music : public eng::Component {
   ENGINE_COMPONENT(ingame_music)
  public:
-  static constexpr const char* kTag = "ingame_music";
   Clip clip1, clip2;
 
   void start() override;

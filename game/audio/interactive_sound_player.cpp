@@ -1,6 +1,7 @@
 #include "game/audio/interactive_sound_player.h"
 
 #include "game/audio/GameManager1.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -72,11 +73,11 @@ void interactive_sound_player::describe(eng::TypeBuilder<interactive_sound_playe
   t.op("wood_hit_sound", &S::wood_hit_sound);
 }
 
-void interactive_sound_player::awake() { object().set_tag(kTag); }
+void interactive_sound_player::awake() { object().set_tag(tags::interactive_sound); }
 
 void interactive_sound_player::start() {
   if (auto* own = object().get_component<eng::AudioSource>()) audio_player = own;
-  main_menu_music = world().find_with_tag("ingame_music");
+  main_menu_music = world().find_with_tag(tags::ingame_music);
 }
 
 bool interactive_sound_player::muted() const { return GameManager1::sound_volume <= 0; }

@@ -18,7 +18,6 @@ using ClipList = std::vector<Clip>;
 class interactive_sound_player : public eng::Component {
   ENGINE_COMPONENT(interactive_sound_player)
  public:
-  static constexpr const char* kTag = "interactive_sound";
 
   eng::Ref<eng::AudioSource> audio_player;  // replaced on the first frame by this object's source
 

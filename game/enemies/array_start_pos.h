@@ -11,7 +11,6 @@ namespace game {
 class array_start_pos : public eng::Component {
   ENGINE_COMPONENT(array_start_pos)
  public:
-  static constexpr const char* kTag = "env";
 
   int env_no = 1;
   std::vector<eng::Ref<eng::Object>> array_enemy_pos;

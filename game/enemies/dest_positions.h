@@ -13,8 +13,6 @@ namespace game {
 class dest_positions : public eng::Component {
   ENGINE_COMPONENT(dest_positions)
  public:
-  static constexpr const char* kTag = "dest_pos";
-  static constexpr const char* kActiveTag = "dest_pos_active";
 
   std::vector<eng::Ref<eng::Object>> dest_pos;
   std::vector<bool> pos_free_lock_fired;  // true: held by some soldier

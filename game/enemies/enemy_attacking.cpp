@@ -83,7 +83,7 @@ bool soldier_attack::paused() const {
   return golden_effect_controller::is_golden_bullet || (stops_at_level_end() && game_data::is_game_end);
 }
 
-void soldier_attack::look_up_attack_lists(const char* tag) {
+void soldier_attack::look_up_attack_lists(std::string_view tag) {
   if (eng::Object* reg = world().find_with_tag(tag)) attacking_pos_class = reg->get_component<dest_positions>();
 }
 
@@ -167,7 +167,7 @@ void soldier_attack::fire_bullet_at(const eng::Vec3& aim, bool set_playback_spee
     stop_routine(flash_);
     flash_ = start_routine(flash_muzzle());
   }
-  world().send_to_tagged(tags::interactive_sound, "play_fire_sound");
+  world().send_to_tagged(tags::interactive_sound, cues::fire);
   if (++bullet_count % kAimedShotInterval == 0 && mover && player_transform)
     mover->target = player_transform->position();
 }
@@ -262,24 +262,24 @@ void soldier_attack::make_hit_false() {
 
 // ---- enemy_attacking_1 ----
 
-void enemy_attacking_1::awake() { look_up_attack_lists(dest_positions::kTag); }
+void enemy_attacking_1::awake() { look_up_attack_lists(tags::dest_pos); }
 
 void enemy_attacking_1::start() {
-  if (!attacking_pos_class) look_up_attack_lists(dest_positions::kTag);
+  if (!attacking_pos_class) look_up_attack_lists(tags::dest_pos);
   request_for_next_attacking_pos();
   take_player_and_camera();
 }
 
 // ---- enemy_attacking_active_sol ----
 
-void enemy_attacking_active_sol::awake() { look_up_attack_lists(dest_positions::kActiveTag); }
+void enemy_attacking_active_sol::awake() { look_up_attack_lists(tags::dest_pos_active); }
 
 void enemy_attacking_active_sol::on_enable() {
   if (object().parent()) object().set_parent(nullptr);
 }
 
 void enemy_attacking_active_sol::start() {
-  if (!attacking_pos_class) look_up_attack_lists(dest_positions::kActiveTag);
+  if (!attacking_pos_class) look_up_attack_lists(tags::dest_pos_active);
   request_for_next_attacking_pos();
   take_player_and_camera();
 }

@@ -71,7 +71,7 @@ class soldier_attack : public eng::Component {
   void fire_bullet_at(const eng::Vec3& aim, bool set_playback_speed, bool muzzle_flash);
   void take_player_and_camera();
   void await(const std::string& state);
-  void look_up_attack_lists(const char* tag);
+  void look_up_attack_lists(std::string_view tag);
   bool paused() const;
   std::string current_state() const;
   eng::Animator* animator();

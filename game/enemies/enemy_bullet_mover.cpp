@@ -76,7 +76,7 @@ void enemy_bullet_mover::update() {
 }
 
 void enemy_bullet_mover::on_trigger_enter(eng::Object& other) {
-  if (!other.compare_tag("Player") || object().destroying()) return;
+  if (!other.compare_tag(tags::player) || object().destroying()) return;
   if (on_boat) damage = kBoatBulletDamage;
   if (is_rocket) {
     other.send_message("make_damage", eng::arg(kRocketDamage));
@@ -110,7 +110,7 @@ void enemy_rocket_mover::update() {
     if (is_rocket) {
       shake_main_camera(world());
       eng::Object* p = world().find_with_tag(tags::player);
-      if (landing_hit_roll() && p && p->find_component("player_damage_controller"))
+      if (landing_hit_roll() && p && p->find_component(types::player_damage_controller))
         p->send_message("make_damage", eng::arg(kLandingDamage));
     }
     world().destroy(object());
@@ -121,9 +121,9 @@ void enemy_rocket_mover::update() {
 
 void enemy_rocket_mover::on_trigger_enter(eng::Object& other) {
   if (object().destroying()) return;
-  if (other.compare_tag("Player")) {
+  if (other.compare_tag(tags::player)) {
     other.send_message("make_damage", eng::arg(damage));
-  } else if (is_rocket && other.compare_tag("base")) {
+  } else if (is_rocket && other.compare_tag(tags::base)) {
     object().send_message("show_explosion");
     object().send_message("Active");
   }

@@ -60,7 +60,7 @@ void enemy_damage::place_effect(const std::shared_ptr<const eng::Template>& effe
 
 void enemy_damage::damage_is(float damage_done) {
   if (is_dead) return;
-  world().send_to_tagged(tags::interactive_sound, "play_enemy_hit_sound");
+  world().send_to_tagged(tags::interactive_sound, cues::enemy_hit);
   health_value -= static_cast<int>(damage_done);
   place_effect(blood_prefab, kBloodSeconds);
   if (health_value <= 0) {
@@ -77,12 +77,12 @@ void enemy_damage::death_sequence() {
   if (auto* attack = active_behaviour<enemy_attacking_1>(object())) attack->set_enabled(false);
   eng::Animator* a = soldier_animator();
   if (a) a->set_bool("died", true);
-  object().set_tag(kDeadTag);
+  object().set_tag(tags::dead_soldier);
   GameManager::soldier_killed += 1;
-  if (eng::Object* hud = world().find_with_tag(InGameGUI::kTag))
+  if (eng::Object* hud = world().find_with_tag(tags::ingamegui))
     if (auto* gui = hud->get_component<InGameGUI>()) gui->update_soldier_killed();
-  world().send_to_tagged(tags::interactive_sound, "enemy_die_play");
-  world().send_to_tagged(tags::interactive_sound, "play_you_spotted");
+  world().send_to_tagged(tags::interactive_sound, cues::enemy_die);
+  world().send_to_tagged(tags::interactive_sound, cues::you_spotted);
   if (a) a->set_enabled(false);
   if (auto* ragdoll = object().get_component<eng::Ragdoll>()) ragdoll->go_limp();
   set_bodies_kinematic(false);
@@ -95,7 +95,7 @@ void enemy_damage::die_with_air_strike() {
 }
 
 void enemy_damage::start_shooting() {
-  if (eng::Component* nav = object().find_component("enemy_movement1")) {
+  if (eng::Component* nav = object().find_component(types::enemy_movement1)) {
     nav->call("start_firing");
     if (eng::Animator* a = soldier_animator()) a->set_bool("scared_run", true);
   }

@@ -14,8 +14,6 @@ namespace game {
 class enemy_damage : public eng::Component {
   ENGINE_COMPONENT(enemy_damage)
  public:
-  static constexpr const char* kAliveTag = "enemy_soldier";
-  static constexpr const char* kDeadTag = "dead_soldier";
   // Health per level number in the campaign (level 5: 100).
   static constexpr int kHealthPerLevel = 20;
   // Harm that kills outright (air strikes, barrels, buildings).

@@ -16,8 +16,8 @@ void enemy_effect_controller::describe(eng::TypeBuilder<enemy_effect_controller>
 
 void enemy_effect_controller::start() {
   player_obj = world().find_with_tag(tags::player);
-  if (player_obj) touch_script = player_obj->find_component("MouseLook");
-  if (fade_in_object) fade_inout_script = fade_in_object->find_component("curve_fadeout_image");
+  if (player_obj) touch_script = player_obj->find_component(types::mouse_look);
+  if (fade_in_object) fade_inout_script = fade_in_object->find_component(types::curve_fadeout_image);
 }
 
 float enemy_effect_controller::fade_progress() const {

@@ -3,6 +3,7 @@
 #include "game/enemies/enemy_attacking.h"
 #include "game/session/golden_effect_controller.h"
 #include "game/enemies/soldier_steps.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -62,7 +63,7 @@ std::string soldier_patrol::current_state() const {
 }
 
 void soldier_patrol::look_up_registries() {
-  if (eng::Object* reg = world().find_with_tag(position_distributor::kTag)) {
+  if (eng::Object* reg = world().find_with_tag(tags::dest_wand)) {
     wandering_class_trans = reg->get_component<array_class_of_trans>();
     normal_pos_distributor = reg->get_component<position_distributor>();
   }

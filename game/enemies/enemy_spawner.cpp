@@ -52,11 +52,11 @@ void enemy_spawner::awake() {
     eng::log::print("problem is with the level number and array in enemy_spawner");
   }
   eng::PrefsStore& p = eng::prefs();
-  if (!p.has_key("saved_missiles")) p.set_int("saved_missiles", 0);
-  if (eng::Object* hud = world().find_with_tag(InGameGUI::kTag)) gui_script = hud->get_component<InGameGUI>();
+  if (!p.has_key(keys::saved_missiles)) p.set_int(keys::saved_missiles, 0);
+  if (eng::Object* hud = world().find_with_tag(tags::ingamegui)) gui_script = hud->get_component<InGameGUI>();
   if (gui_script) gui_script->total_level_rockets = max_rockets;
   else eng::log::print("enemy spawner::: issue in finding ingamegui script");
-  max_rockets += p.get_int("saved_missiles");
+  max_rockets += p.get_int(keys::saved_missiles);
 }
 
 void enemy_spawner::take_list(const char* tag, eng::Ref<class_of_trans>& list, int& length, int* first_index) {
@@ -69,7 +69,7 @@ void enemy_spawner::take_list(const char* tag, eng::Ref<class_of_trans>& list, i
 void enemy_spawner::start() {
   can_gen_enemies = false;
   waves_completed = false;
-  if (eng::Object* env = world().find_with_tag(array_start_pos::kTag))
+  if (eng::Object* env = world().find_with_tag(tags::env))
     start_positions_script = env->get_component<array_start_pos>();
   max_start_pos = start_positions_script ? static_cast<int>(start_positions_script->array_enemy_pos.size()) : 0;
   max_waves = table(number_of_waves);
@@ -96,7 +96,7 @@ void enemy_spawner::update() {
   }
   if (!can_gen_enemies) {
     if (++counter < kFramesBeforeFirstCheck) return;
-    size_t left = world().find_all_with_tag("enemy_soldier").size() + world().find_all_with_tag("Enemy").size();
+    size_t left = world().find_all_with_tag(tags::enemy_soldier).size() + world().find_all_with_tag(tags::enemy).size();
     if (left > static_cast<size_t>(min_enemies)) return;
     begin_wave();
     return;
@@ -121,7 +121,7 @@ void enemy_spawner::begin_wave() {
   else number_to_generate = std::clamp(eng::Random::range(1, max_of_wave), kMinWave, kMaxWave);
   start_rand = 0;
   can_gen_enemies = true;
-  world().send_to_tagged(tags::interactive_sound, "play_wave_sound");
+  world().send_to_tagged(tags::interactive_sound, cues::wave);
 }
 
 void enemy_spawner::release_soldier() {

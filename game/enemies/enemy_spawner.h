@@ -17,7 +17,6 @@ class InGameGUI;
 class enemy_spawner : public eng::Component {
   ENGINE_COMPONENT(enemy_spawner)
  public:
-  static constexpr const char* kTag = "enemy_spawner";
   static constexpr int kFramesBeforeFirstCheck = 5;
   static constexpr int kMinWave = 2;
   static constexpr int kMaxWave = 10;

@@ -30,9 +30,9 @@ void enemy_weapon_controller::pick_mode(int draw) {
 void enemy_weapon_controller::start() {
   player = world().find_with_tag(tags::player);
   player_pos = player;
-  if (eng::Object* cues = world().find_with_tag(interactive_sound_player::kTag))
+  if (eng::Object* cues = world().find_with_tag(tags::interactive_sound))
     sound_player = cues->get_component<interactive_sound_player>();
-  if (eng::Object* hud = world().find_with_tag(InGameGUI::kTag)) gui_script = hud->get_component<InGameGUI>();
+  if (eng::Object* hud = world().find_with_tag(tags::ingamegui)) gui_script = hud->get_component<InGameGUI>();
   if (has_rocket) {
     simple_fire_rate = fire_rate;
     rocket_fire_rate = kRocketFireRate;

@@ -11,7 +11,6 @@ namespace game {
 class position_distributor : public eng::Component {
   ENGINE_COMPONENT(position_distributor)
  public:
-  static constexpr const char* kTag = "dest_wand";
 
   std::vector<eng::Ref<eng::Object>> wandering_pos;
   std::vector<bool> pos_free_lock_wand;  // true: held by some soldier

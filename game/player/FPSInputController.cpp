@@ -3,6 +3,7 @@
 #include "engine/platform/prefs_store.h"
 #include "game/player/GunHanddle.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void FPSInputController::start() {
 
 void FPSInputController::shoot_pressed() {
   if (gunHanddle) gunHanddle->Shoot();
-  if (eng::prefs().get_int("tut") == 3) world().send_to_tagged("tutorial", "complete_tut");
+  if (eng::prefs().get_int(keys::tut) == 3) world().send_to_tagged(tags::tutorial, "complete_tut");
 }
 
 void FPSInputController::zoom_pressed() {
@@ -36,7 +37,7 @@ void FPSInputController::update() {
   bool lower = v <= kScopeThreshold && called;
   if (!raise && !lower) return;
   zoom_pressed();
-  world().send_to_tagged("fade", "fade_in");
+  world().send_to_tagged(tags::fade, "fade_in");
   called = raise;
 }
 

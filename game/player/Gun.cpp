@@ -9,6 +9,7 @@
 #include "game/session/GameManager.h"
 #include "game/session/game_data.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -122,7 +123,7 @@ void Gun::set_view_angle(float degrees) {
 void Gun::awake() {
   positionTemp = object().local_position();
   rotationTemp = object().local_rotation();
-  in_game_gui = world().find_with_tag(InGameGUI::kTag);
+  in_game_gui = world().find_with_tag(tags::ingamegui);
 }
 
 void Gun::start() {
@@ -144,7 +145,7 @@ void Gun::start() {
     Clip = 0;
     clip_size_bullets = 1;
     AmmoIn = 1;
-    AmmoPack = eng::prefs().get_int("rocket_count");
+    AmmoPack = eng::prefs().get_int(keys::rocket_count);
     send_to_gui("update_rocket_value", eng::arg(AmmoPack));
   }
 
@@ -165,14 +166,14 @@ void Gun::start() {
 
   gun_damage = 40.f * static_cast<float>(data->get_ist_damage());
   sound_player = nullptr;
-  if (eng::Object* s = world().find_with_tag(interactive_sound_player::kTag))
+  if (eng::Object* s = world().find_with_tag(tags::interactive_sound))
     sound_player = s->get_component<interactive_sound_player>();
 }
 
 void Gun::on_enable() {
   show_buttons(true);
   if (is_rocket_launcher) {
-    AmmoPack = eng::prefs().get_int("rocket_count");
+    AmmoPack = eng::prefs().get_int(keys::rocket_count);
     send_to_gui("update_rocket_value", eng::arg(AmmoPack));
   }
 }
@@ -209,7 +210,7 @@ void Gun::fov_radial_slider_value(float value) { value_radial_slider = value; }
 
 void Gun::update_rocket() {
   if (!is_rocket_launcher) return;
-  AmmoPack = eng::prefs().get_int("rocket_count");
+  AmmoPack = eng::prefs().get_int(keys::rocket_count);
   send_to_gui("update_rocket_value", eng::arg(AmmoPack));
 }
 
@@ -219,7 +220,7 @@ void Gun::bullet_fired() {
 }
 
 void Gun::alarm_enemies() {
-  for (eng::Object* s : world().find_all_with_tag("enemy_soldier"))
+  for (eng::Object* s : world().find_all_with_tag(tags::enemy_soldier))
     s->send_message("start_shooting", eng::MessageOptions::DontRequireReceiver);
 }
 

@@ -24,7 +24,6 @@ class interactive_sound_player;
 class Gun : public eng::Component {
   ENGINE_COMPONENT(Gun)
  public:
-  static constexpr const char* kTag = "gun";
   // Cycle states.
   static constexpr int kReady = 0, kCoolingDown = 1, kBoltCycle = 2, kReloadRequested = 3, kReloading = 4;
   // The centre ray's reach and the layer it never sees (the player's own weapons and rig).

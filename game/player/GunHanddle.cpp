@@ -4,6 +4,7 @@
 #include "game/player/Gun.h"
 #include "game/session/GameManager.h"
 #include "game/session/game_data.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void GunHanddle::describe(eng::TypeBuilder<GunHanddle>& t) {
 }
 
 int GunHanddle::rifle_index() const {
-  if (GameManager::game_mode == 0) return eng::prefs().get_int("test_weapon_no");
+  if (GameManager::game_mode == 0) return eng::prefs().get_int(keys::test_weapon_no);
   return eng::Instance<game_data>()->get_ist_weapon_no();
 }
 
@@ -48,7 +49,7 @@ void GunHanddle::start() {
       temp = 1;
     }
   } else {
-    temp = eng::prefs().get_int("test_weapon_no");
+    temp = eng::prefs().get_int(keys::test_weapon_no);
   }
   SwitchGun(temp);
 }

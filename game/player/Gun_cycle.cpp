@@ -5,6 +5,7 @@
 #include "game/player/FPSController.h"
 #include "game/player/Gun.h"
 #include "game/player/rotate.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void Gun::colour_crosshair() {
   Aim aim = centre_ray();
   if (!aim.hit || !crosshair || !aim.object) return;
   eng::Object& g = *aim.object;
-  bool enemy = eng::root_tagged(g, "enemy_soldier") || g.compare_tag("Enemy");
+  bool enemy = eng::root_tagged(g, tags::enemy_soldier) || g.compare_tag(tags::enemy);
   crosshair->color = enemy ? kOnTarget : kOffTarget;
 }
 
@@ -61,7 +62,7 @@ void Gun::watch_scope_raise() {
     raised = s.is_name("state1") && s.normalized_time >= 1.f;
   }
   if (!raised) return;
-  if (eng::prefs().get_int("tut") == 2) world().send_to_tagged("tutorial", "zoom_move_tut");
+  if (eng::prefs().get_int(keys::tut) == 2) world().send_to_tagged(tags::tutorial, "zoom_move_tut");
   once = true;
   zoom_temp_bool = true;
   zoom_pressed = false;
@@ -159,12 +160,12 @@ void Gun::drive_view() {
       set_view_angle(fov + (ZoomFOVLists[i] - fov) / 10.f);
       float t = value_radial_slider * 0.01f;
       if (t >= kFadeThreshold && !called) {
-        world().send_to_tagged("fade", "fade_in");
+        world().send_to_tagged(tags::fade, "fade_in");
         called = true;
       } else if (t <= kFadeThreshold && called) {
-        world().send_to_tagged("fade", "fade_in");
+        world().send_to_tagged(tags::fade, "fade_in");
         object().send_message_upwards("zoom_pressed");
-        world().send_to_tagged("Player", "now_move");
+        world().send_to_tagged(tags::player, "now_move");
         called = false;
       }
       set_view_angle(kFullZoomOut - t * zoom_threshold);

@@ -9,6 +9,7 @@
 #include "game/player/player_bullet_mover.h"
 #include "game/player/rotate.h"
 #include "game/session/GameManager.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -56,7 +57,7 @@ void Gun::Shoot() {
   if (!aim.hit) {
     fire_tracer();
   } else {
-    if (eng::prefs().get_int("tut") == 4) world().send_to_tagged("tutorial", "complete_tut");
+    if (eng::prefs().get_int(keys::tut) == 4) world().send_to_tagged(tags::tutorial, "complete_tut");
     if (!flag_alarmed) {
       flag_alarmed = true;
       alarm_enemies();
@@ -102,12 +103,12 @@ void Gun::fire_tracer() {
 
 bool Gun::decisive_kill() const {
   // The last soldier standing gets the golden shot.
-  return world().find_all_with_tag("enemy_soldier").size() == 1;
+  return world().find_all_with_tag(tags::enemy_soldier).size() == 1;
 }
 
 bool Gun::classify_hit(eng::Ref<eng::Object>& g, const eng::Vec3& p, float& damage) {
   bool miss = false;
-  if (g->compare_tag("head")) {
+  if (g->compare_tag(tags::head)) {
     if (head_shot_obj) {
       g->set_tag(eng::kUntagged);  // the same head never counts twice
       head_shot_count += 1;
@@ -121,23 +122,23 @@ bool Gun::classify_hit(eng::Ref<eng::Object>& g, const eng::Vec3& p, float& dama
     damage = kHeadShotBonus;
   }
 
-  bool soldier = g->compare_tag("enemy_soldier") || eng::root_tagged(*g, "enemy_soldier");
-  if (g->compare_tag("blocker")) {
+  bool soldier = g->compare_tag(tags::enemy_soldier) || eng::root_tagged(*g, tags::enemy_soldier);
+  if (g->compare_tag(tags::blocker)) {
     miss = true;
   } else if (soldier && decisive_kill() && (is_rocket_launcher || golden_bullet_obj)) {
     if (is_rocket_launcher) {
-      if (eng::Component* d = g->root().find_component_in_children("enemy_damage"))
+      if (eng::Component* d = g->root().find_component_in_children(types::enemy_damage))
         d->call("damage_is", eng::arg(kLauncherKill));
     } else {
       launch_golden_bullet(*g, p);
       return false;
     }
-  } else if (g->compare_tag("Enemy") || soldier) {
+  } else if (g->compare_tag(tags::enemy) || soldier) {
     // Without a golden bullet template the decisive kill is an ordinary hit.
     damage += gun_damage;
     g = &g->root();
     cons_bullet_miss = 0;
-  } else if (g->compare_tag("horse")) {
+  } else if (g->compare_tag(tags::horse)) {
     g->send_message("damage_is", eng::arg(kHorseDamage));
     cons_bullet_miss = 0;
   } else {
@@ -181,7 +182,7 @@ void Gun::miss_penalty() {
   cons_bullet_miss = 0;
   if (SemiAuto || !InfinityAmmo || is_machine_gun) return;
   float amount = GameManager::level_no >= kLatePenaltyLevel ? kMissPenaltyLate : kMissPenaltyEarly;
-  world().send_to_tagged("Player", "make_damage", eng::arg(amount));
+  world().send_to_tagged(tags::player, "make_damage", eng::arg(amount));
 }
 
 void Gun::spin_barrel(float towards, float rate) {

@@ -7,6 +7,7 @@
 #include "game/ui/InGameGUI.h"
 #if __has_include("game/enemies/array_start_pos.h")
 #include "game/enemies/array_start_pos.h"
+#include "game/names.h"
 #define PLAYER_HAS_LAYOUT 1
 #endif
 
@@ -49,7 +50,7 @@ void MouseLook::on_enable() { my_once_time_bool = true; }
 
 void MouseLook::start() {
 #ifdef PLAYER_HAS_LAYOUT
-  if (eng::Object* env = world().find_with_tag("env"))
+  if (eng::Object* env = world().find_with_tag(tags::env))
     if (auto* layout = env->get_component<array_start_pos>()) {
       minimumX = layout->rot_x_limits.y;
       maximumX = layout->rot_x_limits.x;

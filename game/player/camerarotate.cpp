@@ -1,6 +1,7 @@
 #include "game/player/camerarotate.h"
 
 #include "engine/platform/input.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ void camerarotate::update() {
 }
 
 void lookat::start() {
-  if (eng::Object* target = world().find_with_tag("look"))
+  if (eng::Object* target = world().find_with_tag(tags::look))
     if (target->position() != object().position()) object().look_at(*target);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "game/player/FPSInputController.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void continous_clicked::describe(eng::TypeBuilder<continous_clicked>& t) {
 }
 
 void continous_clicked::start() {
-  eng::Object* player = world().find_with_tag("Player");
+  eng::Object* player = world().find_with_tag(tags::player);
   if (!player) {
     eng::log::print("Player object is not found");
     return;

@@ -3,6 +3,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/camera_shake.h"
 #include "game/audio/interactive_sound_player.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ void player_bullet_mover::describe(eng::TypeBuilder<player_bullet_mover>& t) {
 
 void player_bullet_mover::start() {
   if (!sound_player)
-    if (eng::Object* s = world().find_with_tag(interactive_sound_player::kTag))
+    if (eng::Object* s = world().find_with_tag(tags::interactive_sound))
       sound_player = s->get_component<interactive_sound_player>();
   if (target == eng::Vec3(0.f)) {
     world().destroy(object());
@@ -68,70 +69,70 @@ void player_bullet_mover::shake_camera() {
 }
 
 void player_bullet_mover::damage_soldier_at(eng::Object& from, float amount) {
-  if (eng::Component* d = from.find_component_in_parent("enemy_damage"))
+  if (eng::Component* d = from.find_component_in_parent(types::enemy_damage))
     d->object().send_message("damage_is", eng::arg(amount));
 }
 
 void player_bullet_mover::damage_heli(eng::Object& t, float amount) {
-  if (t.find_component("heli_controller")) t.send_message("damage_is", eng::arg(amount));
+  if (t.find_component(types::heli_controller)) t.send_message("damage_is", eng::arg(amount));
 }
 
 void player_bullet_mover::splash(eng::Object& t, const char* barrel_message) {
   if (is_call) return;
   is_call = true;
-  world().send_to_tagged("rocket_damage_controller", "rocket_hit", eng::arg(&object()));
-  if (t.compare_tag("explosion_barrel")) t.send_message(barrel_message);
+  world().send_to_tagged(tags::rocket_damage_controller, "rocket_hit", eng::arg(&object()));
+  if (t.compare_tag(tags::explosion_barrel)) t.send_message(barrel_message);
 }
 
 // ---- hits ----
 
 void player_bullet_mover::resolve_bullet(eng::Object& t) {
-  if (t.compare_tag("body")) {
+  if (t.compare_tag(tags::body)) {
     damage_soldier_at(t, damage_is);
-  } else if (t.compare_tag("Enemy") || t.compare_tag("enemy_soldier") || eng::root_tagged(t, "enemy_soldier")) {
-    eng::Object& receiver = eng::root_tagged(t, "enemy_soldier") ? t.root() : t;
+  } else if (t.compare_tag(tags::enemy) || t.compare_tag(tags::enemy_soldier) || eng::root_tagged(t, tags::enemy_soldier)) {
+    eng::Object& receiver = eng::root_tagged(t, tags::enemy_soldier) ? t.root() : t;
     receiver.send_message("damage_is", eng::arg(damage_is));
-  } else if (t.compare_tag("wall")) {
-  } else if (t.compare_tag("explosion_barrel")) {
+  } else if (t.compare_tag(tags::wall)) {
+  } else if (t.compare_tag(tags::explosion_barrel)) {
     t.send_message("explode_barrel");
     wood_hit();
-  } else if (t.compare_tag("sand") || t.compare_tag("blocker")) {
+  } else if (t.compare_tag(tags::sand) || t.compare_tag(tags::blocker)) {
     wood_hit();
     effect(sand_effect);
-  } else if (t.compare_tag("water")) {
-  } else if (t.compare_tag("wood")) {
+  } else if (t.compare_tag(tags::water)) {
+  } else if (t.compare_tag(tags::wood)) {
     wood_hit();
     effect(wood_effect);
     damage_heli(t, kBulletOnHeli);
-  } else if (t.compare_tag("metal")) {
+  } else if (t.compare_tag(tags::metal)) {
     damage_heli(t, kBulletOnHeli);
   }
 }
 
 void player_bullet_mover::resolve_rocket(eng::Object& t) {
-  if (t.compare_tag("blocker") || t.compare_tag("explosion_barrel")) {
+  if (t.compare_tag(tags::blocker) || t.compare_tag(tags::explosion_barrel)) {
     effect(explosion);
     splash(t, "explode_barrel_rocket");
-  } else if (t.compare_tag("body")) {
+  } else if (t.compare_tag(tags::body)) {
     effect(explosion);
     damage_soldier_at(t, kRocketOnSoldier);
-  } else if (eng::root_tagged(t, "enemy_soldier")) {
+  } else if (eng::root_tagged(t, tags::enemy_soldier)) {
     shake_camera();
     effect(explosion);
-    if (eng::Component* d = t.root().find_component_in_children("enemy_damage"))
+    if (eng::Component* d = t.root().find_component_in_children(types::enemy_damage))
       d->object().send_message("damage_is", eng::arg(kRocketOnSoldier));
-  } else if (t.compare_tag("Enemy") || t.compare_tag("enemy_soldier")) {
+  } else if (t.compare_tag(tags::enemy) || t.compare_tag(tags::enemy_soldier)) {
     shake_camera();
     effect(explosion);
     t.root().send_message("damage_is", eng::arg(kRocketOnVehicle));
-  } else if (t.compare_tag("wood")) {
+  } else if (t.compare_tag(tags::wood)) {
     effect(explosion);
     splash(t, "explode_barrel");
     damage_heli(t, kRocketOnVehicle);
-  } else if (t.compare_tag("metal")) {
+  } else if (t.compare_tag(tags::metal)) {
     effect(explosion);
     damage_heli(t, kRocketOnVehicle);
-  } else if (t.compare_tag("sand")) {
+  } else if (t.compare_tag(tags::sand)) {
     effect(explosion);
     splash(t, "explode_barrel_rocket");
     damage_heli(t, kRocketOnGroundNearHeli);

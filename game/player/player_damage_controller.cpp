@@ -6,6 +6,7 @@
 #include "game/ui/InGameGUI.h"
 #if __has_include("game/enemies/array_start_pos.h")
 #include "game/enemies/array_start_pos.h"
+#include "game/names.h"
 #define PLAYER_HAS_LAYOUT 1
 #endif
 
@@ -53,7 +54,7 @@ void player_damage_controller::start() {
     g = damage_shower_texture->color.g;
     b = damage_shower_texture->color.b;
   }
-  gui_obj = world().find_with_tag(InGameGUI::kTag);
+  gui_obj = world().find_with_tag(tags::ingamegui);
   level_no = GameManager::level_no;
   healed_time = grace_period(level_no);
   show_damage();
@@ -73,13 +74,13 @@ void player_damage_controller::make_damage(float current_damage) {
     reset_overlay();
   }
   if (!can_damage || is_player_dead) return;
-  world().send_to_tagged("interactive_sound", "player_hit", {}, eng::MessageOptions::DontRequireReceiver);
+  world().send_to_tagged(tags::interactive_sound, cues::player_hit, {}, eng::MessageOptions::DontRequireReceiver);
   can_damage = false;
   overall_damage += current_damage;
   if (overall_damage >= static_cast<float>(health)) {
     is_player_dead = true;
-    world().send_to_tagged(InGameGUI::kTag, "player_dead");
-    world().send_to_tagged("interactive_sound", "play_player_death", {},
+    world().send_to_tagged(tags::ingamegui, "player_dead");
+    world().send_to_tagged(tags::interactive_sound, cues::player_death, {},
                                  eng::MessageOptions::DontRequireReceiver);
   }
   if (damage_shower_texture) {
@@ -117,7 +118,7 @@ eng::Routine player_damage_controller::scripted_death() {
   if (ragdol_player) {
     eng::Vec3 at = object().position();
 #ifdef PLAYER_HAS_LAYOUT
-    if (eng::Object* env = world().find_with_tag("env"))
+    if (eng::Object* env = world().find_with_tag(tags::env))
       if (auto* layout = env->get_component<array_start_pos>()) at = eng::position_or(layout->player_start_pos, at);
 #endif
     world().instantiate(*ragdol_player, at, object().rotation());

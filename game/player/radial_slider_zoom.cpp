@@ -2,6 +2,7 @@
 
 #include "engine/platform/input.h"
 #include "game/player/Gun.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void radial_slider_zoom::describe(eng::TypeBuilder<radial_slider_zoom>& t) {
 }
 
 void radial_slider_zoom::start() {
-  if (!player_obj) player_obj = world().find_with_tag("Player");
+  if (!player_obj) player_obj = world().find_with_tag(tags::player);
 }
 
 void radial_slider_zoom::send_to_player(const char* op, const eng::Value& arg) {
@@ -64,7 +65,7 @@ void radial_slider_zoom::late_update() {
       float v = touch_start ? 100.f * final_change / start_pos_val : 0.f;
       _value = v;
       value_change(v);
-      world().send_to_tagged(Gun::kTag, "fov_radial_slider_value", eng::arg(v));
+      world().send_to_tagged(tags::gun, "fov_radial_slider_value", eng::arg(v));
     } else if ((t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Cancelled) &&
                t.finger_id == slider_finger_id) {
       release();

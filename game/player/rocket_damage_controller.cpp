@@ -1,4 +1,5 @@
 #include "game/player/rocket_damage_controller.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ eng::Routine rocket_damage_controller::strike() {
   co_await eng::NextFrame{};
   eng::Vec3 centre = object().position();
   std::vector<eng::Ref<eng::Object>> soldiers;
-  for (eng::Object* s : world().find_all_with_tag("enemy_soldier")) soldiers.emplace_back(s);
+  for (eng::Object* s : world().find_all_with_tag(tags::enemy_soldier)) soldiers.emplace_back(s);
   for (auto& s : soldiers) {
     if (!s || s->destroying()) continue;
     float d = eng::distance(s->position(), centre);

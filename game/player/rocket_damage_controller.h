@@ -10,7 +10,6 @@ namespace game {
 class rocket_damage_controller : public eng::Component {
   ENGINE_COMPONENT(rocket_damage_controller)
  public:
-  static constexpr const char* kTag = "rocket_damage_controller";
   static constexpr float kKillDamage = 1500.f;
   static constexpr float kWoundDamage = 50.f;
   static constexpr float kExplosionSeconds = 5.f;

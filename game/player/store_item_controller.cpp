@@ -3,6 +3,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/render/camera.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -46,10 +47,10 @@ void store_item_controller::set_player_prefs() {
 
 void store_item_controller::start() {
   calculate_variable_values();
-  if (eng::Object* gui = world().find_with_tag(InGameGUI::kTag)) gui_script = gui->get_component<InGameGUI>();
+  if (eng::Object* gui = world().find_with_tag(tags::ingamegui)) gui_script = gui->get_component<InGameGUI>();
   set_gui_values();
   can_bombar = true;
-  player = world().find_with_tag("Player");
+  player = world().find_with_tag(tags::player);
 }
 
 void store_item_controller::calculate_variable_values() {
@@ -74,7 +75,7 @@ void store_item_controller::bombard_enemies() {
   }
   can_fire_air = true;
   eng::Vec3 anchor(0.f);
-  if (eng::Object* p = world().find_with_tag("Player")) anchor = p->position();
+  if (eng::Object* p = world().find_with_tag(tags::player)) anchor = p->position();
   else if (eng::render::Camera* cam = eng::render::Camera::main(world())) anchor = cam->object().position();
   eng::Object& strike = world().instantiate(*jet, anchor + kJetOffset, eng::kIdentity);
   strike.look_at(anchor);

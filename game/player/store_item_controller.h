@@ -13,7 +13,6 @@ class InGameGUI;
 class store_item_controller : public eng::Component {
   ENGINE_COMPONENT(store_item_controller)
  public:
-  static constexpr const char* kTag = "store_item_controller";
 
   eng::Ref<eng::Object> player;
   eng::Ref<InGameGUI> gui_script;

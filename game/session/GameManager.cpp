@@ -3,6 +3,7 @@
 #include "game/audio/interactive_sound_player.h"
 #include "game/session/game_data.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void GameManager::update() {
   if (is_game_end || !waves_completed) return;
   if (++counter < kEndCheckInterval) return;
   counter = 0;
-  size_t left = world().find_all_with_tag("enemy_soldier").size() + world().find_all_with_tag("Enemy").size();
+  size_t left = world().find_all_with_tag(tags::enemy_soldier).size() + world().find_all_with_tag(tags::enemy).size();
   if (left == 0 && waves_completed) {
     is_game_status = true;
     is_game_end = true;
@@ -55,7 +56,7 @@ void GameManager::call_game_end() {
   if (game_end_called) return;
   game_end_called = true;
   invoke("send_msg_for_game_end", kEndHandOverDelay);
-  eng::Object* sound = world().find_with_tag(interactive_sound_player::kTag);
+  eng::Object* sound = world().find_with_tag(tags::interactive_sound);
   if (!sound) return;
   if (auto* cues = sound->get_component<interactive_sound_player>()) {
     if (is_game_status) cues->play_mission_accomplished();

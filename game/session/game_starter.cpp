@@ -4,6 +4,8 @@
 #include "game/enemies/array_start_pos.h"
 #include "game/session/GameManager.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
+#include "game/session/name_check.h"
 
 namespace game {
 
@@ -29,7 +31,8 @@ InGameGUI* game_starter::gui() const {
 }
 
 void game_starter::awake() {
-  ads_obj_ = world().find_with_tag("ads_obj");
+  check_by_name_references();
+  ads_obj_ = world().find_with_tag(tags::ads_obj);
   ++GameManager::level_start_count;
   if (GameManager::level_start_count % 2 == 0 && ads_obj_)
     ads_obj_->send_message("check_more_inst_images", eng::MessageOptions::DontRequireReceiver);
@@ -71,8 +74,8 @@ void game_starter::set_up_level() {
 
   if (player) {
     // A layout either keeps the player hovering in place or flies them along its route.
-    if (eng::Component* ride = player->find_component("bird_movement_1")) ride->set_enabled(!start_points->is_static);
-    if (eng::Component* hover = player->find_component("heli_static_movement")) hover->set_enabled(start_points->is_static);
+    if (eng::Component* ride = player->find_component(types::bird_movement_1)) ride->set_enabled(!start_points->is_static);
+    if (eng::Component* hover = player->find_component(types::heli_static_movement)) hover->set_enabled(start_points->is_static);
   }
   place_fixed_enemies(layout);
 }
@@ -100,7 +103,7 @@ void game_starter::place_fixed_enemies(eng::Object& layout) {
 }
 
 void game_starter::on_enable() {
-  if (eng::Object* o = world().find_with_tag(InGameGUI::kTag)) gui_script_ = o->get_component<InGameGUI>();
+  if (eng::Object* o = world().find_with_tag(tags::ingamegui)) gui_script_ = o->get_component<InGameGUI>();
   InGameGUI::Mode = InGameGUI::kModeBeforeStart;
   if (!once_called_) {
     once_called_ = true;
@@ -124,19 +127,19 @@ void game_starter::start_the_game() {
   InGameGUI* g = gui();
   if (g) g->Hide_Banner();
   InGameGUI::Mode = InGameGUI::kModePlaying;
-  if (eng::Object* tut = world().find_with_tag("tut_manager")) tut->send_message("custom_start");
+  if (eng::Object* tut = world().find_with_tag(tags::tut_manager)) tut->send_message("custom_start");
   else eng::log::print("tut_manager not found");
   if (g) g->start_routine(g->permit_to_fire());
-  if (eng::Object* sound = world().find_with_tag("interactive_sound")) {
+  if (eng::Object* sound = world().find_with_tag(tags::interactive_sound)) {
     bool lucky = eng::Random::range(0, 2) == 0;
-    if (lucky || GameManager::level_no == 1) sound->send_message("play_kill_them_all");
+    if (lucky || GameManager::level_no == 1) sound->send_message(cues::kill_them_all);
   }
   for (auto& o : start_objs)
     if (o) o->set_active(true);
   if (start_panel) start_panel->set_active(false);
-  if (eng::prefs().get_int("tut") != 3 && tutorial_panel) tutorial_panel->set_active(true);
+  if (eng::prefs().get_int(keys::tut) != 3 && tutorial_panel) tutorial_panel->set_active(true);
   set_enabled(false);
-  if (eng::Object* cam = world().find_with_tag("MainCamera"))
+  if (eng::Object* cam = world().find_with_tag(tags::main_camera))
     cam->send_message("play_click_sound", eng::MessageOptions::DontRequireReceiver);
 }
 

@@ -11,6 +11,7 @@
 #include "game/session/game_data.h"
 #include "game/ui/level_exit.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -98,16 +99,16 @@ void set_label(const eng::Ref<eng::ui::Text>& t, const std::string& s) {
 }
 
 void click_sound_on_main_camera(eng::World& w, const char* op) {
-  if (eng::Object* cam = w.find_with_tag("MainCamera")) cam->send_message(op, eng::MessageOptions::DontRequireReceiver);
+  if (eng::Object* cam = w.find_with_tag(tags::main_camera)) cam->send_message(op, eng::MessageOptions::DontRequireReceiver);
 }
 
 // ---- life ----
 
 void InGameGUI::awake() {
-  ads_obj = world().find_with_tag("ads_obj");
+  ads_obj = world().find_with_tag(tags::ads_obj);
   player_health = 100;
   Mode = kModePlaying;
-  player = world().find_with_tag("Player");
+  player = world().find_with_tag(tags::player);
   if (player) damage_controller_script = player->get_component<player_damage_controller>();
   eng::Input& input = eng::Input::of(world());
   input.set_keep_awake(true);
@@ -124,12 +125,12 @@ void InGameGUI::awake() {
 void InGameGUI::start() {
   level_no = GameManager::level_no;
   total_level_rockets = enemy_spawner::max_rockets;
-  store_controller = world().find_with_tag("store_item_controller");
+  store_controller = world().find_with_tag(tags::store_item_controller);
   eng::PrefsStore& p = eng::prefs();
-  last_saved_missile_count = p.get_int("saved_missiles");
+  last_saved_missile_count = p.get_int(keys::saved_missiles);
   can_fire = false;
-  if (!p.has_key("video_watched")) p.set_int("video_watched", 0);
-  update_rocket_value(p.get_int("rocket_count"));
+  if (!p.has_key(keys::video_watched)) p.set_int(keys::video_watched, 0);
+  update_rocket_value(p.get_int(keys::rocket_count));
   update_soldier_killed();
   health_changes(0);
 }

@@ -19,7 +19,6 @@ class player_damage_controller;
 class InGameGUI : public eng::Component {
   ENGINE_COMPONENT(InGameGUI)
  public:
-  static constexpr const char* kTag = "ingamegui";
 
   // Display mode, read by look, fire and enemy logic: -1 before the start button, 0 playing,
   // 1 paused, 2 ended.

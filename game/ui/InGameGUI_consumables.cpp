@@ -6,6 +6,7 @@
 #include "engine/platform/prefs_store.h"
 #include "game/session/GameManager.h"
 #include "game/player/store_item_controller.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -61,9 +62,9 @@ void InGameGUI::coins_add_pressed() {
 }
 
 void InGameGUI::check_for_rockets() {
-  int saved = eng::prefs().get_int("saved_missiles");
+  int saved = eng::prefs().get_int(keys::saved_missiles);
   eng::log::print(std::to_string(saved));
-  eng::prefs().set_int("saved_missiles", std::min(saved, rocket_remaining));
+  eng::prefs().set_int(keys::saved_missiles, std::min(saved, rocket_remaining));
 }
 
 void InGameGUI::set_items_gui_values(int air, int medic, int shield, int rocket) {

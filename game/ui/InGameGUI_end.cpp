@@ -7,6 +7,7 @@
 #include "game/session/game_data.h"
 #include "game/session/level_reward.h"
 #include "game/ui/level_exit.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ void InGameGUI::calculate_scores() {
   } else {
     set_shown(level_fail_panel, true);
   }
-  if (eng::Object* music = world().find_with_tag("ingame_music")) music->send_message("change_music", eng::arg(2));
+  if (eng::Object* music = world().find_with_tag(tags::ingame_music)) music->send_message("change_music", eng::arg(2));
 }
 
 // ---- leaving ----

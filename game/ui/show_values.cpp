@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/platform/prefs_store.h"
+#include "game/names.h"
 
 namespace game {
 
@@ -30,11 +31,11 @@ void show_values::show() {
   if (!label) return;
   eng::PrefsStore& p = eng::prefs();
   switch (kind) {
-    case value_type::coins: label->text = std::to_string(p.get_int("total_coins")); break;
+    case value_type::coins: label->text = std::to_string(p.get_int(keys::total_coins)); break;
     case value_type::stars: label->text = std::to_string(stored_star_total()); break;
-    case value_type::medic: label->text = std::to_string(p.get_int("medic_pack_count")); break;
-    case value_type::airstrike: label->text = std::to_string(p.get_int("air_strike_count")); break;
-    case value_type::rocket: label->text = std::to_string(p.get_int("rocket_count")); break;
+    case value_type::medic: label->text = std::to_string(p.get_int(keys::medic_pack_count)); break;
+    case value_type::airstrike: label->text = std::to_string(p.get_int(keys::air_strike_count)); break;
+    case value_type::rocket: label->text = std::to_string(p.get_int(keys::rocket_count)); break;
     default: eng::log::print("select your type"); break;
   }
 }

@@ -1,5 +1,5 @@
 // The other two image readers: interface sprites (PNG only) and pictures from a server.
-#include "engine/platform/web_image.h"
+#include "engine/platform/internal/web_image.h"
 #include "engine/platform/web_request.h"
 #include "engine/ui/sprite.h"
 #include "tests/fuzz/feed.h"

@@ -17,6 +17,7 @@
 #include "game/session/GameManager.h"
 #include "game/session/first_run.h"
 #include "game/session/game_starter.h"
+#include "game/names.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class LevelContent : public ::testing::TestWithParam<int> {
     game::GameManager::game_mode = level == 0 ? 0 : 1;
     w.load_scene("assult_scene");
     w.run_frames(2, 1.f / 60.f);
-    env = w.find_with_tag("env");
+    env = w.find_with_tag(game::tags::env);
     ASSERT_NE(env, nullptr) << "level " << level << " placed no layout";
     layout = env->get_component<game::array_start_pos>();
     ASSERT_NE(layout, nullptr);
@@ -46,13 +47,13 @@ class LevelContent : public ::testing::TestWithParam<int> {
     eng::set_prefs(nullptr);
   }
 
-  eng::Vec3 player_position() const { return w.find_with_tag("Player")->position(); }
+  eng::Vec3 player_position() const { return w.find_with_tag(game::tags::player)->position(); }
 
   // The first thing a ray from above meets at (x, z), if it is ground.
   std::optional<eng::RayHit> ground_under(const eng::Vec3& p) {
     auto hits = eng::PhysicsSystem::of(w).raycast_all(p + eng::Vec3(0, 40, 0), eng::Vec3(0, -1, 0), 120, kWorldOnly);
     for (auto& h : hits)
-      if (h.collider_object->compare_tag("sand") || h.collider_object->compare_tag("ground")) return h;
+      if (h.collider_object->compare_tag(game::tags::sand) || h.collider_object->compare_tag("ground")) return h;
     return std::nullopt;
   }
 
@@ -63,7 +64,7 @@ class LevelContent : public ::testing::TestWithParam<int> {
     float len = glm::length(d);
     for (auto& h : eng::PhysicsSystem::of(w).raycast_all(eye, d / len, len - 0.5f, kWorldOnly)) {
       eng::Object& root = h.collider_object->root();
-      if (!root.compare_tag("enemy_soldier") && !root.compare_tag("dead_soldier")) return false;
+      if (!root.compare_tag(game::tags::enemy_soldier) && !root.compare_tag(game::tags::dead_soldier)) return false;
     }
     return true;
   }
@@ -95,9 +96,9 @@ TEST_P(LevelContent, ShowsItsTerrainVariantAndPutsThePlayerAtItsStart) {
 TEST_P(LevelContent, EveryStartPointHasItsPatrolRouteAndAttackSpot) {
   size_t n = layout->array_enemy_pos.size();
   ASSERT_GE(n, 3u);
-  auto* wander = w.find_with_tag("dest_wand");
-  auto* firing = w.find_with_tag("dest_pos");
-  auto* active = w.find_with_tag("dest_pos_active");
+  auto* wander = w.find_with_tag(game::tags::dest_wand);
+  auto* firing = w.find_with_tag(game::tags::dest_pos);
+  auto* active = w.find_with_tag(game::tags::dest_pos_active);
   ASSERT_TRUE(wander && firing && active);
   auto* routes = wander->get_component<game::array_class_of_trans>();
   auto* spots = firing->get_component<game::dest_positions>();
@@ -114,8 +115,8 @@ TEST_P(LevelContent, EveryStartPointHasItsPatrolRouteAndAttackSpot) {
 }
 
 TEST_P(LevelContent, SoldiersSpotsAreOnTheGroundInRangeAndInSight) {
-  auto* routes = w.find_with_tag("dest_wand")->get_component<game::array_class_of_trans>();
-  auto* spots = w.find_with_tag("dest_pos")->get_component<game::dest_positions>();
+  auto* routes = w.find_with_tag(game::tags::dest_wand)->get_component<game::array_class_of_trans>();
+  auto* spots = w.find_with_tag(game::tags::dest_pos)->get_component<game::dest_positions>();
   eng::Vec3 player = player_position();
   std::vector<eng::Object*> all;
   for (auto& p : layout->array_enemy_pos) all.push_back(p.get());
@@ -140,17 +141,17 @@ TEST_P(LevelContent, SoldiersSpotsAreOnTheGroundInRangeAndInSight) {
 TEST_P(LevelContent, PlacesItsFixedEnemiesAndHasSpawnerTablesForIt) {
   // A patrolling soldier or a watch tower's guard per fixed element; nothing else yet (the first
   // wave waits for an empty field, and only after four frames).
-  size_t soldiers = w.find_all_with_tag("enemy_soldier").size();
+  size_t soldiers = w.find_all_with_tag(game::tags::enemy_soldier).size();
   EXPECT_EQ(soldiers, layout->level_elements.size());
   // A guard stands on its tower's platform, above the ground.
-  for (eng::Object* s : w.find_all_with_tag("enemy_soldier")) {
+  for (eng::Object* s : w.find_all_with_tag(game::tags::enemy_soldier)) {
     auto ground = ground_under(s->position());
     ASSERT_TRUE(ground);
     if (s->find_component("enemy_movement_tower")) {
       EXPECT_GT(s->position().y - ground->point.y, 5.f) << s->path();
     }
   }
-  auto* spawner = w.find_with_tag("enemy_spawner")->get_component<game::enemy_spawner>();
+  auto* spawner = w.find_with_tag(game::tags::enemy_spawner)->get_component<game::enemy_spawner>();
   ASSERT_NE(spawner, nullptr);
   for (const auto* t : {&spawner->number_of_waves, &spawner->max_number_of_waves, &spawner->number_of_helis,
                         &spawner->number_of_humvees, &spawner->number_of_tank})

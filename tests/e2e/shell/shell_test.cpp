@@ -11,6 +11,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/render/image_io.h"
 #include "tests/e2e/shell/run_program.h"
+#include "game/names.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ TEST(Shell, DumpPrefsPrintsTheStoreAsOneJsonObject) {
   TempDir data;
   {
     auto store = eng::PrefsStore::open(std::filesystem::path(data.path()) / "prefs.db");
-    store->set_int("total_coins", 130);
-    store->set_float("sen_value", 0.5f);
-    store->set_string("Music", "no");
+    store->set_int(game::keys::total_coins, 130);
+    store->set_float(game::keys::sen_value, 0.5f);
+    store->set_string(game::keys::music, "no");
   }
   auto r = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", data.path()});
   ASSERT_EQ(r.exit_code, 0) << r.err;

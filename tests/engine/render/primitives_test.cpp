@@ -1,5 +1,5 @@
 // Procedural meshes: sizes, normals and winding of every shape.
-#include "engine/render/asset_json.h"
+#include "engine/render/internal/asset_json.h"
 #include "render_fixture.h"
 
 namespace render_test {

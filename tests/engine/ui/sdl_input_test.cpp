@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "engine/platform/sdl_input.h"
+#include "engine/platform/internal/sdl_input.h"
 #include "ui_fixture.h"
 
 namespace uitest {

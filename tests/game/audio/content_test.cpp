@@ -6,6 +6,7 @@
 #include "game/audio/AudioPause.h"
 #include "game/audio/ingame_music.h"
 #include "game/audio/play_fx.h"
+#include "game/names.h"
 
 namespace audio_test {
 namespace {
@@ -53,7 +54,7 @@ TEST_F(SoundContent, TheCuePlayerTemplateFillsEveryClipAndListOfTheCuePlayer) {
 }
 
 TEST_F(SoundContent, TheRealCuesPlayAtTheStoredEffectsVolume) {
-  eng::prefs().set_float("sound_value", 0.8f);
+  eng::prefs().set_float(game::keys::sound_value, 0.8f);
   auto& o = instantiate("templates/interactive_sound");
   w.step(0.02f);
   auto* p = o.get_component<game::interactive_sound_player>();

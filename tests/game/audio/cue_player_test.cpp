@@ -1,6 +1,7 @@
 #include <set>
 
 #include "audio_fixture.h"
+#include "game/names.h"
 
 namespace audio_test {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(CuePlayer, NoCueSoundsWhileTheEffectsVolumeIsZero) {
 
 TEST_F(CuePlayer, ItTagsItsOwnObjectSoOthersFindIt) {
   auto& p = make_cue_player();
-  EXPECT_EQ(w.find_with_tag("interactive_sound"), &p.object());
+  EXPECT_EQ(w.find_with_tag(game::tags::interactive_sound), &p.object());
 }
 
 TEST_F(CuePlayer, EnemyFireIsHeardAboutOneShotInThree) {

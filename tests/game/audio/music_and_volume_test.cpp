@@ -4,6 +4,7 @@
 #include "game/audio/ingame_music.h"
 #include "game/audio/play_fx.h"
 #include "game/audio/volume_sliders.h"
+#include "game/names.h"
 
 namespace audio_test {
 namespace {
@@ -139,7 +140,7 @@ SliderRig<S> make_slider(eng::World& w) {
 TEST_F(Volume, ASliderShownBeforeAnySettingStoresAndShowsTheMiddle) {
   auto rig = make_slider<game::sound_value>(w);
   w.step(0.02f);
-  EXPECT_FLOAT_EQ(eng::prefs().get_float("sound_value"), 0.5f);
+  EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::sound_value), 0.5f);
   EXPECT_FLOAT_EQ(rig.slider->value(), 0.5f);
   EXPECT_FLOAT_EQ(game::GameManager1::sound_volume, 0.5f);
 }
@@ -157,8 +158,8 @@ TEST_F(Volume, SlidersStoreTheirValueClampedToZeroOne) {
     sound.driver->on_slider_change();
     music.slider->set_value_without_notify(c.dragged);
     music.driver->on_slider_change();
-    EXPECT_FLOAT_EQ(eng::prefs().get_float("sound_value"), c.stored);
-    EXPECT_FLOAT_EQ(eng::prefs().get_float("music_value"), c.stored);
+    EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::sound_value), c.stored);
+    EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::music_value), c.stored);
     EXPECT_FLOAT_EQ(sound.slider->value(), c.stored);
     EXPECT_FLOAT_EQ(game::GameManager1::sound_volume, c.stored);
     EXPECT_FLOAT_EQ(game::GameManager1::music_volume, c.stored);

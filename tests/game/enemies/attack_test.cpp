@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_movement2.h"
 #include "game/session/game_data.h"
 #include "game/session/golden_effect_controller.h"
+#include "game/names.h"
 
 namespace enemies_test {
 namespace {
@@ -140,7 +141,7 @@ TEST_F(AttackTest, TheGoldenSlowMotionStopsEveryAttackerAndARunnerStaysWhereItWa
   ASSERT_TRUE(runner.get_component<game::enemy_attacking_1>()->is_running);
 
   game::golden_effect_controller::is_golden_bullet = true;
-  for (eng::Object* o : w.find_all_with_tag("enemy_soldier")) o->send_message("golden_shot_stop_navmesh_agent");
+  for (eng::Object* o : w.find_all_with_tag(game::tags::enemy_soldier)) o->send_message("golden_shot_stop_navmesh_agent");
   const eng::Vec3 runner_at = runner.position();
   shots.clear();
   watch(300, shots);

@@ -11,6 +11,7 @@
 #include "game/enemies/enemy_movement2.h"
 #include "game/session/GameManager.h"
 #include "game/session/golden_effect_controller.h"
+#include "game/names.h"
 
 namespace enemies_test {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(DamageTest, AKillingHitRagdollsRetagsCountsOnceAndRemovesTheBodyLater) {
   s.send_message("damage_is", eng::arg(100.f));
   s.send_message("damage_is", eng::arg(100.f));  // a second bullet already on its way
   EXPECT_EQ(s.tag(), "dead_soldier");
-  EXPECT_TRUE(w.find_all_with_tag("enemy_soldier").empty());
+  EXPECT_TRUE(w.find_all_with_tag(game::tags::enemy_soldier).empty());
   EXPECT_EQ(game::GameManager::soldier_killed, 1);
   EXPECT_EQ(label->text, "1");
   EXPECT_EQ(cues->got, (std::vector<std::string>{"play_enemy_hit_sound", "enemy_die_play", "play_you_spotted"}));
@@ -149,7 +150,7 @@ TEST_F(DamageTest, TheGoldenFreezeStopsTheWalkUntilTheSlowMotionEnds) {
   ASSERT_TRUE(run_until([&] { return walk->is_normal_moving; }, 50));
   frames(3);
   game::golden_effect_controller::is_golden_bullet = true;
-  w.find_all_with_tag("enemy_soldier").front()->send_message("golden_shot_stop_navmesh_agent");
+  w.find_all_with_tag(game::tags::enemy_soldier).front()->send_message("golden_shot_stop_navmesh_agent");
   const eng::Vec3 frozen_at = s.position();
   frames(40);
   EXPECT_EQ(s.position(), frozen_at);
@@ -186,7 +187,7 @@ TEST_F(DamageTest, TheCloseUpSlowsTimeTurnsToTheEnemyAndHandsOverAfterTheFade) {
   effect->start_the_effect(&enemy_body);
   EXPECT_TRUE(fade.active_self());
   EXPECT_FLOAT_EQ(eng::Time::time_scale(), 0.2f);
-  eng::Object* player = w.find_with_tag("Player");
+  eng::Object* player = w.find_with_tag(game::tags::player);
   EXPECT_GT(eng::dot(player->forward(), eng::normalized(enemy_body.position() - player->position())), 0.99f);
   frames(1);
   EXPECT_EQ(enemy_log->count("start_killing_player"), 1);

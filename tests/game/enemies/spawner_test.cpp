@@ -8,6 +8,7 @@
 #include "game/enemies/array_start_pos.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/session/GameManager.h"
+#include "game/names.h"
 
 namespace enemies_test {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(SpawnerTest, VehiclesAreToldTheirStartEntriesAndHeavyTargetsTheirDestinat
   std::vector<Seen> vehicles;
   for (int f = 0; f < 400 && spawner->current_wave < 2; ++f) {
     for (eng::Object* o : step_and_collect())
-      if (o->compare_tag("Enemy")) vehicles.push_back({o->get_component<message_log>()->got, o->position()});
+      if (o->compare_tag(game::tags::enemy)) vehicles.push_back({o->get_component<message_log>()->got, o->position()});
     if (!spawner->can_gen_enemies) clear_battlefield();
   }
   ASSERT_EQ(vehicles.size(), 5u);
@@ -198,11 +199,11 @@ TEST_F(SpawnerTest, FixedEnemiesOfTheLayoutHoldBackTheFirstWave) {
   fixed.set_tag("Enemy");
   make_spawner({{0, 1}, {0, 3}, {0, 0}, {0, 0}, {0, 0}});
   frames(100);
-  EXPECT_TRUE(w.find_all_with_tag("enemy_soldier").empty());
+  EXPECT_TRUE(w.find_all_with_tag(game::tags::enemy_soldier).empty());
   EXPECT_EQ(cues->count("play_wave_sound"), 0);
   w.destroy(fixed);
   frames(4);
-  EXPECT_EQ(w.find_all_with_tag("enemy_soldier").size(), 2u);
+  EXPECT_EQ(w.find_all_with_tag(game::tags::enemy_soldier).size(), 2u);
 }
 
 TEST_F(SpawnerTest, TheLastReleasedWaveCompletesTheWaves) {
@@ -214,7 +215,7 @@ TEST_F(SpawnerTest, TheLastReleasedWaveCompletesTheWaves) {
   // The second wave: completed as soon as it is out, with its soldiers still standing.
   ASSERT_TRUE(run_until([&] { return spawner->current_wave == 2; }, 100));
   EXPECT_TRUE(game::GameManager::waves_completed);
-  EXPECT_EQ(w.find_all_with_tag("enemy_soldier").size(), 2u);
+  EXPECT_EQ(w.find_all_with_tag(game::tags::enemy_soldier).size(), 2u);
   frames(1);
   EXPECT_TRUE(spawner->waves_completed);
   frames(200);
@@ -226,7 +227,7 @@ TEST_F(SpawnerTest, ALevelWithoutWavesIsCompleteOnItsFirstFrame) {
   frames(1);
   EXPECT_TRUE(game::GameManager::waves_completed);
   frames(20);
-  EXPECT_TRUE(w.find_all_with_tag("enemy_soldier").empty());
+  EXPECT_TRUE(w.find_all_with_tag(game::tags::enemy_soldier).empty());
 }
 
 struct RocketCase {
@@ -242,7 +243,7 @@ TEST_F(SpawnerTest, TheRocketAllowanceIsTheLevelsVehiclesPlusSavedRockets) {
                               {1, 0, 0, -1, 0, 0, false}, {4, 1, 2, 2, 5, 3, true}};  // beyond the tables
   for (const RocketCase& c : cases) {
     eng::set_prefs(eng::PrefsStore::open_in_memory());
-    if (c.saved >= 0) eng::prefs().set_int("saved_missiles", c.saved);
+    if (c.saved >= 0) eng::prefs().set_int(game::keys::saved_missiles, c.saved);
     game::GameManager::level_no = c.level;
     game::InGameGUI& gui = make_hud();
     eng::log::Capture log;
@@ -250,7 +251,7 @@ TEST_F(SpawnerTest, TheRocketAllowanceIsTheLevelsVehiclesPlusSavedRockets) {
     EXPECT_EQ(game::enemy_spawner::max_rockets, c.allowance) << "level " << c.level;
     EXPECT_EQ(gui.total_level_rockets, c.shown) << "level " << c.level;
     EXPECT_EQ(log.contains("problem is with the level number and array in enemy_spawner"), c.logged);
-    EXPECT_TRUE(eng::prefs().has_key("saved_missiles"));
+    EXPECT_TRUE(eng::prefs().has_key(game::keys::saved_missiles));
     w.destroy(spawner->object());
     w.destroy(gui.object());
     frames(1);

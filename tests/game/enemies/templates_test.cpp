@@ -13,6 +13,7 @@
 #include "game/enemies/enemy_movement2.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/session/GameManager.h"
+#include "game/names.h"
 
 namespace enemies_test {
 namespace {
@@ -25,8 +26,8 @@ TEST_F(TemplatesTest, TheSoldierHasHitZonesARagdollAndItsBehaviours) {
   int heads = 0, bodies = 0, dressed = 0;
   s.visit([&](eng::Object& o) {
     if (!o.get_component<eng::Collider>()) return;
-    heads += o.compare_tag("head");
-    bodies += o.compare_tag("body");
+    heads += o.compare_tag(game::tags::head);
+    bodies += o.compare_tag(game::tags::body);
     ASSERT_NE(o.get_component<eng::RigidBody>(), nullptr) << o.path();
     dressed += o.find("look") != nullptr;
   });
@@ -69,7 +70,7 @@ TEST_F(TemplatesTest, TheWatchTowersGuardStandsOnThePlatformOnItsOwn) {
   eng::Object& tower = spawn("templates/watch_tower", {50, 0, 50});
   frames(1);
   EXPECT_TRUE(tower.send_message("my_spawn_id", eng::arg(3)));
-  std::vector<eng::Object*> guards = w.find_all_with_tag("enemy_soldier");
+  std::vector<eng::Object*> guards = w.find_all_with_tag(game::tags::enemy_soldier);
   ASSERT_EQ(guards.size(), 1u);
   eng::Object* guard = guards[0];
   EXPECT_EQ(guard->parent(), nullptr);
@@ -124,13 +125,13 @@ TEST_F(TemplatesTest, LevelOnePlaysThroughTheSpawnersWavesToAWin) {
   spawn("templates/enemy_spawner");
 
   for (int wave = 0; wave < 2; ++wave) {
-    ASSERT_TRUE(run_until([&] { return w.find_all_with_tag("enemy_soldier").size() == 2; }, 200)) << wave;
+    ASSERT_TRUE(run_until([&] { return w.find_all_with_tag(game::tags::enemy_soldier).size() == 2; }, 200)) << wave;
     frames(1);
     // Alarmed on arrival: they run to their spots and open fire.
     const int hits_before = static_cast<int>(player.got.size());
     ASSERT_TRUE(run_until([&] { return static_cast<int>(player.got.size()) > hits_before; }, 1500)) << wave;
     EXPECT_EQ(player.got.back(), "make_damage 3");
-    for (eng::Object* s : w.find_all_with_tag("enemy_soldier")) s->send_message("damage_is", eng::arg(120.f));
+    for (eng::Object* s : w.find_all_with_tag(game::tags::enemy_soldier)) s->send_message("damage_is", eng::arg(120.f));
   }
   EXPECT_EQ(game::GameManager::soldier_killed, 4);
   EXPECT_EQ(gui.enemies_killed_count->text, "4");

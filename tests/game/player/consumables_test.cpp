@@ -4,6 +4,7 @@
 #include "game/player/store_item_controller.h"
 #include "game/ui/InGameGUI.h"
 #include "player_fixture.h"
+#include "game/names.h"
 
 namespace player_test {
 namespace {
@@ -51,20 +52,20 @@ TEST_F(Consumables, AFreshInstallGetsOneOfEachButShields) {
 }
 
 TEST_F(Consumables, StoredCountsAreReadNotReseeded) {
-  eng::prefs().set_int("air_strike_count", 0);
-  eng::prefs().set_int("medic_pack_count", 4);
-  eng::prefs().set_int("rocket_count", 7);
+  eng::prefs().set_int(game::keys::air_strike_count, 0);
+  eng::prefs().set_int(game::keys::medic_pack_count, 4);
+  eng::prefs().set_int(game::keys::rocket_count, 7);
   build();
   EXPECT_EQ(stored("air_strike_count"), 0);
   EXPECT_EQ(gui->total_medic_packs, 4);
   EXPECT_EQ(gui->total_rocket_pack, 7);
-  eng::prefs().set_int("medic_pack_count", 9);  // bought in the shop during the level
+  eng::prefs().set_int(game::keys::medic_pack_count, 9);  // bought in the shop during the level
   store->object().send_message("calculate_variable_values");
   EXPECT_EQ(gui->total_medic_packs, 9);
 }
 
 TEST_F(Consumables, AMedicalKitHealsThePlayerAndIsSpent) {
-  eng::prefs().set_int("medic_pack_count", 2);
+  eng::prefs().set_int(game::keys::medic_pack_count, 2);
   build();
   auto* health = player->add_component<game::player_damage_controller>();
   step();
@@ -80,7 +81,7 @@ TEST_F(Consumables, AMedicalKitHealsThePlayerAndIsSpent) {
 }
 
 TEST_F(Consumables, RocketsAreSpentDownToNothing) {
-  eng::prefs().set_int("rocket_count", 2);
+  eng::prefs().set_int(game::keys::rocket_count, 2);
   build();
   for (int i = 0; i < 3; ++i) store->consume_rocket();
   EXPECT_EQ(stored("rocket_count"), 0);
@@ -89,8 +90,8 @@ TEST_F(Consumables, RocketsAreSpentDownToNothing) {
 }
 
 TEST_F(Consumables, WithoutAPlayerNothingIsSpent) {
-  eng::prefs().set_int("rocket_count", 2);
-  eng::prefs().set_int("medic_pack_count", 2);
+  eng::prefs().set_int(game::keys::rocket_count, 2);
+  eng::prefs().set_int(game::keys::medic_pack_count, 2);
   build(false);
   store->consume_rocket();
   store->use_medic_kit();
@@ -99,7 +100,7 @@ TEST_F(Consumables, WithoutAPlayerNothingIsSpent) {
 }
 
 TEST_F(Consumables, OneStrikeAtATime) {
-  eng::prefs().set_int("air_strike_count", 3);
+  eng::prefs().set_int(game::keys::air_strike_count, 3);
   build();
   player->set_position({0.f, 10.f, 0.f});
   store->bombard_enemies();
@@ -115,13 +116,13 @@ TEST_F(Consumables, OneStrikeAtATime) {
 }
 
 TEST_F(Consumables, NoStrikeWithoutStrikesLeftOrWithoutAJet) {
-  eng::prefs().set_int("air_strike_count", 0);
+  eng::prefs().set_int(game::keys::air_strike_count, 0);
   build();
   store->bombard_enemies();
   EXPECT_FALSE(game::store_item_controller::can_fire_air);
   EXPECT_TRUE(jets().empty());
 
-  eng::prefs().set_int("air_strike_count", 2);
+  eng::prefs().set_int(game::keys::air_strike_count, 2);
   store->calculate_variable_values();
   store->jet = nullptr;
   eng::log::Capture log;
@@ -152,7 +153,7 @@ class Splash : public PlayerFixture {
   void rocket_at(const eng::Vec3& p) {
     eng::Object& rocket = w.create("rocket");
     rocket.set_position(p);
-    w.find_with_tag("rocket_damage_controller")->send_message("rocket_hit", eng::arg(&rocket));
+    w.find_with_tag(game::tags::rocket_damage_controller)->send_message("rocket_hit", eng::arg(&rocket));
   }
 };
 

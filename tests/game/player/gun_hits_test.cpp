@@ -6,6 +6,7 @@
 #include "game/player/player_damage_controller.h"
 #include "game/session/GameManager.h"
 #include "player_fixture.h"
+#include "game/names.h"
 
 namespace player_test {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(GunHits, TheHorseIsHurtAtOnceAndTheHeadCountsOnlyOnce) {
   game::GameManager::level_no = 20;  // soldiers strong enough to live through a head shot
   build();
   shoot_at(kHorse);
-  eng::Object* horse = w.find_with_tag("horse");
+  eng::Object* horse = w.find_with_tag(game::tags::horse);
   ASSERT_TRUE(horse);
   EXPECT_EQ(probe_of(*horse).values("damage_is"), std::vector<float>{1000.f});
 
@@ -246,7 +247,7 @@ TEST_F(GunHits, WithoutAGoldenBulletTheLastSoldierTakesAnOrdinaryShot) {
 }
 
 TEST_F(GunHits, TheLauncherKillsTheLastSoldierAtOnce) {
-  eng::prefs().set_int("rocket_count", 3);
+  eng::prefs().set_int(game::keys::rocket_count, 3);
   build(1, {.launcher = true, .infinite = false});
   w.destroy(*other_soldier);
   step();

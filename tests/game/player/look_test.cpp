@@ -5,6 +5,7 @@
 #include "game/player/sensitivity_value.h"
 #include "game/ui/InGameGUI.h"
 #include "player_fixture.h"
+#include "game/names.h"
 
 namespace player_test {
 namespace {
@@ -122,7 +123,7 @@ class Sensitivity : public PlayerFixture {
 
 TEST_F(Sensitivity, AFreshStoreGetsOneAndTheSliderShowsItsMiddle) {
   build();
-  EXPECT_FLOAT_EQ(eng::prefs().get_float("sen_value"), 1.f);
+  EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::sen_value), 1.f);
   EXPECT_FLOAT_EQ(slider->value(), 0.5f);
   EXPECT_FLOAT_EQ(game::MouseLook::sensitivity, 1.f);
 }
@@ -138,17 +139,17 @@ TEST_F(Sensitivity, TheStoredValueIsTwiceTheSliderBetweenItsFloorAndCeiling) {
   for (const SliderCase& c : kSliderCases) {
     SCOPED_TRACE(c.moved_to);
     next_case();
-    eng::prefs().set_float("sen_value", 1.f);
+    eng::prefs().set_float(game::keys::sen_value, 1.f);
     build();
     slider->set_value(c.moved_to);
-    EXPECT_FLOAT_EQ(eng::prefs().get_float("sen_value"), c.stored);
+    EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::sen_value), c.stored);
     EXPECT_FLOAT_EQ(slider->value(), c.stored / 2.f);
     EXPECT_FLOAT_EQ(game::MouseLook::sensitivity, c.stored);
   }
 }
 
 TEST_F(Sensitivity, TheSliderShowsHalfTheStoredValue) {
-  eng::prefs().set_float("sen_value", 1.6f);
+  eng::prefs().set_float(game::keys::sen_value, 1.6f);
   build();
   EXPECT_FLOAT_EQ(slider->value(), 0.8f);
   EXPECT_FLOAT_EQ(game::MouseLook::sensitivity, 1.6f);

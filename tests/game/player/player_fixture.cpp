@@ -8,6 +8,7 @@
 #include "game/session/game_data.h"
 #include "game/session/golden_effect_controller.h"
 #include "game/ui/InGameGUI.h"
+#include "game/names.h"
 
 namespace player_test {
 
@@ -107,7 +108,7 @@ eng::Object& PlayerFixture::make_soldier(const eng::Vec3& at) {
   return root;
 }
 
-eng::Object& PlayerFixture::make_probe(const char* name, const char* tag) {
+eng::Object& PlayerFixture::make_probe(const char* name, std::string_view tag) {
   eng::Object& o = w.create(name);
   o.set_tag(tag);
   o.add_component<message_probe>();
@@ -116,7 +117,7 @@ eng::Object& PlayerFixture::make_probe(const char* name, const char* tag) {
 
 game::Gun& PlayerFixture::make_gun(const GunSetup& setup, eng::Object* parent) {
   eng::Object& o = w.create(setup.launcher ? "launcher" : "rifle", parent);
-  o.set_tag(game::Gun::kTag);
+  o.set_tag(game::tags::gun);
   o.set_layer(game::Gun::kPlayerLayer);
   eng::Object& body = w.create("body", &o);
   for (const char* part : {"bolt", "magazine", "rocket"}) w.create(part, &body);

@@ -81,7 +81,7 @@ class PlayerFixture : public ::testing::Test {
   // A soldier root tagged "enemy_soldier" carrying enemy_damage and a probe, with a "head" and a
   // "body" collider as children.
   eng::Object& make_soldier(const eng::Vec3& at);
-  eng::Object& make_probe(const char* name, const char* tag);
+  eng::Object& make_probe(const char* name, std::string_view tag);
   message_probe& probe_of(eng::Object& o) { return *o.get_component<message_probe>(); }
 
   // A weapon of that kind with its clips and the rifles' scope animator; not yet started.

@@ -8,6 +8,7 @@
 #include "game/player/radial_slider_zoom.h"
 #include "game/session/game_data.h"
 #include "player_fixture.h"
+#include "game/names.h"
 
 namespace player_test {
 namespace {
@@ -141,7 +142,7 @@ class RoundSlider : public PlayerFixture {
   void SetUp() override {
     PlayerFixture::SetUp();
     player = &make_probe("player", "Player");
-    gun = &make_probe("rifle", game::Gun::kTag);
+    gun = &make_probe("rifle", game::tags::gun);
     eng::Object& o = w.create("scope_slider");
     bar = o.add_component<eng::ui::Image>();
     slider = o.add_component<game::radial_slider_zoom>();

@@ -13,6 +13,7 @@
 #include "game/player/radial_slider_zoom.h"
 #include "game/session/GameManager.h"
 #include "player_fixture.h"
+#include "game/names.h"
 
 namespace player_test {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(Templates, ThePlayerRigHoldsTheLauncherAndFourRifles) {
     EXPECT_EQ(g->is_rocket_launcher, kinds[i].launcher);
     EXPECT_EQ(g->SemiAuto, kinds[i].semi);
     EXPECT_EQ(g->is_machine_gun, kinds[i].machine);
-    EXPECT_EQ(g->object().tag(), game::Gun::kTag);
+    EXPECT_EQ(g->object().tag(), game::tags::gun);
     auto* clips = g->object().get_component<eng::ClipAnimation>();
     ASSERT_TRUE(clips);
     for (const char* c : {"Idle", "Shoot", "Bolt", "Reload"}) EXPECT_TRUE(clips->has_clip(c)) << c;
@@ -118,7 +119,7 @@ class Range : public Templates {
     Templates::SetUp();
     game::GameManager::level_no = 1;
     spawn_range();
-    player = w.find_with_tag("Player");
+    player = w.find_with_tag(game::tags::player);
     ASSERT_TRUE(player);
     holder = player->get_component<game::GunHanddle>();
     // Look straight down the range.

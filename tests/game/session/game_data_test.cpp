@@ -3,6 +3,7 @@
 #include "game/session/first_run.h"
 #include "game/session/weapon_stat_labels.h"
 #include "session_fixture.h"
+#include "game/names.h"
 
 namespace session_test {
 namespace {
@@ -11,9 +12,9 @@ class WeaponStatistics : public SessionFixture {};
 
 TEST_F(WeaponStatistics, AFreshStoreEquipsWeaponOneAtLevelOneEverywhere) {
   game::game_data* d = eng::Instance<game::game_data>();
-  EXPECT_FALSE(eng::prefs().has_key("weapon_sel_1"));
+  EXPECT_FALSE(eng::prefs().has_key(game::keys::weapon_sel_1));
   EXPECT_EQ(d->get_ist_weapon_no(), 1);
-  EXPECT_EQ(eng::prefs().get_int("weapon_sel_1", -5), 1);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::weapon_sel_1, -5), 1);
   EXPECT_EQ(d->get_ist_clipsize(), 1);
   EXPECT_EQ(d->get_ist_damage(), 1);
   EXPECT_EQ(d->get_ist_stability(), 1);
@@ -39,7 +40,7 @@ TEST_F(WeaponStatistics, GettersReadTheEquippedWeaponsStoredLevels) {
     eng::set_prefs(eng::PrefsStore::open_in_memory());
     eng::prefs().set_int(c.key, c.stored);
     d->set_ist_weapon_no(c.equipped);
-    EXPECT_EQ(eng::prefs().get_int("weapon_sel_1"), c.equipped);
+    EXPECT_EQ(eng::prefs().get_int(game::keys::weapon_sel_1), c.equipped);
     EXPECT_EQ(d->get_ist_weapon_no(), c.equipped);
     EXPECT_EQ(d->get_ist_clipsize(), c.clip);
     EXPECT_EQ(d->get_ist_damage(), c.damage);
@@ -96,7 +97,7 @@ TEST_F(WeaponStatistics, MagnificationLabelShowsTenTimesTheStabilityCopy) {
 }
 
 TEST_F(WeaponStatistics, DevelopmentCheckPrintsTheStatistics) {
-  eng::prefs().set_int("weapon_sel_1", 4);
+  eng::prefs().set_int(game::keys::weapon_sel_1, 4);
   game::game_data* d = eng::Instance<game::game_data>();
   d->ist_clip_size = 2;
   d->ist_damage = 3;
@@ -128,23 +129,23 @@ TEST_F(FirstRun, AFreshStoreHoldsExactlyTheFirstRunValuesAfterBothSteps) {
 
 TEST_F(FirstRun, StartUpOptionsChooseCoinsAndTheRateUsAnswer) {
   game::first_run::seed_startup_values({500, true});
-  EXPECT_EQ(eng::prefs().get_int("total_coins"), 500);
-  EXPECT_EQ(eng::prefs().get_int("yes_no_rate_us"), 1);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), 500);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::yes_no_rate_us), 1);
 }
 
 TEST_F(FirstRun, RunningTheStartUpStepAgainChangesNothingAlreadyStored) {
   game::first_run::seed_startup_values();
   game::first_run::seed_main_menu_values();
-  eng::prefs().set_int("total_coins", 0);
-  eng::prefs().set_int("rocket_count", 0);
-  eng::prefs().set_float("sen_value", 1.7f);
-  eng::prefs().set_float("sound_value", 0.1f);
-  eng::prefs().set_int("tut", 5);
+  eng::prefs().set_int(game::keys::total_coins, 0);
+  eng::prefs().set_int(game::keys::rocket_count, 0);
+  eng::prefs().set_float(game::keys::sen_value, 1.7f);
+  eng::prefs().set_float(game::keys::sound_value, 0.1f);
+  eng::prefs().set_int(game::keys::tut, 5);
   std::string before = eng::prefs().dump_json();
   game::first_run::seed_startup_values({25, true});
   game::first_run::seed_main_menu_values();
   EXPECT_EQ(eng::prefs().dump_json(), before);
-  EXPECT_EQ(eng::prefs().get_int("total_coins"), 0);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/enemies/array_start_pos.h"
 #include "game/session/game_starter.h"
 #include "session_fixture.h"
+#include "game/names.h"
 
 namespace session_test {
 namespace {
@@ -129,7 +130,7 @@ class LevelStart : public SessionFixture {
   }
   // Which of the layout's start points an object stands on; -1 for none.
   int slot_of(const eng::Object& o) const {
-    eng::Object* layout = w.find_with_tag("env");
+    eng::Object* layout = w.find_with_tag(game::tags::env);
     for (int i = 0; i < 3; ++i)
       if (glm::distance(layout->find("p" + std::to_string(i))->position(), o.position()) < 1e-3f) return i;
     return -1;
@@ -158,7 +159,7 @@ TEST_F(LevelStart, TheLevelIndexFallsBackToOneAndIsZeroInTheTrial) {
     EXPECT_EQ(s.chosen_level(), c.index);
     EXPECT_EQ(game::GameManager::level_no, c.index);
     EXPECT_EQ(log.contains("level number is greater than what we have made"), c.logged);
-    eng::Object* layout = w.find_with_tag("env");
+    eng::Object* layout = w.find_with_tag(game::tags::env);
     ASSERT_NE(layout, nullptr);
     EXPECT_NEAR(layout->position().x, 100.f * static_cast<float>(c.index), 1e-4);
     EXPECT_NEAR(layout->euler_angles().y, 90.f, 1e-3);
@@ -184,7 +185,7 @@ TEST_F(LevelStart, FixedEnemiesFillConsecutiveStartPointsFromARandomSlot) {
   eng::log::Capture log;
   make_starter(five_levels(0, false, {0, 1, 7, -1, 0}));
   EXPECT_EQ(log.count("see your input regarding generation of the enemies"), 2);
-  std::vector<eng::Object*> enemies = w.find_all_with_tag("enemy_soldier");
+  std::vector<eng::Object*> enemies = w.find_all_with_tag(game::tags::enemy_soldier);
   ASSERT_EQ(enemies.size(), 3u);
   int d = slot_of(*enemies[0]);
   ASSERT_GE(d, 0);
@@ -204,7 +205,7 @@ TEST_F(LevelStart, TheStartSlotIsDrawnFromEveryStartPoint) {
     eng::Random::seed(seed);
     game::GameManager::level_no = 1;
     make_starter(five_levels(0, false, {1}));
-    slots.insert(slot_of(*w.find_with_tag("enemy_soldier")));
+    slots.insert(slot_of(*w.find_with_tag(game::tags::enemy_soldier)));
   }
   EXPECT_EQ(slots, (std::set<int>{0, 1, 2}));
 }
@@ -214,11 +215,11 @@ TEST_F(LevelStart, AnEmptyLayoutEntryOrPlayItIsSkipsThePlacement) {
   auto layouts = five_levels();
   layouts[2] = nullptr;
   make_starter(layouts);
-  EXPECT_EQ(w.find_with_tag("env"), nullptr);
+  EXPECT_EQ(w.find_with_tag(game::tags::env), nullptr);
   next_level_case();
   game::GameManager::level_no = 7;
   auto& s = make_starter(five_levels(), true);
-  EXPECT_EQ(w.find_with_tag("env"), nullptr);
+  EXPECT_EQ(w.find_with_tag(game::tags::env), nullptr);
   EXPECT_EQ(game::GameManager::level_no, 7);
   EXPECT_EQ(s.chosen_level(), 0);
 }
@@ -259,7 +260,7 @@ TEST_F(LevelStart, TheStartButtonStartsPlayOnceAndOnlyOnce) {
   for (Case c : {Case{0, true, false}, Case{3, false, true}, Case{5, true, true}}) {
     SCOPED_TRACE(c.tut);
     next_level_case();
-    eng::prefs().set_int("tut", c.tut);
+    eng::prefs().set_int(game::keys::tut, c.tut);
     start_probe* tut = nullptr;
     if (c.with_tutorial_manager) {
       auto& t = w.create("tutorial");

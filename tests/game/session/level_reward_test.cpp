@@ -2,6 +2,7 @@
 
 #include "game/session/level_reward.h"
 #include "session_fixture.h"
+#include "game/names.h"
 
 namespace session_test {
 namespace {
@@ -33,9 +34,9 @@ TEST_F(LevelReward, PaysByTheTableAndMovesProgressOnlyOnAFirstWin) {
   for (const RewardCase& c : kRewardCases) {
     SCOPED_TRACE(c.name);
     eng::set_prefs(eng::PrefsStore::open_in_memory());
-    eng::prefs().set_int("levels_unlocked", c.unlocked);
-    eng::prefs().set_int("total_coins", 50);
-    eng::prefs().set_int("air_strike_count", 2);
+    eng::prefs().set_int(game::keys::levels_unlocked, c.unlocked);
+    eng::prefs().set_int(game::keys::total_coins, 50);
+    eng::prefs().set_int(game::keys::air_strike_count, 2);
     game::GameManager::level_no = c.level;
     game::GameManager::soldier_killed = c.soldiers;
     game::GameManager::humvee_destroyed = c.humvees;
@@ -50,9 +51,9 @@ TEST_F(LevelReward, PaysByTheTableAndMovesProgressOnlyOnAFirstWin) {
     int expected = c.won ? base * (c.doubled ? 2 : 1) + c.head_shots * 5 : 0;
     EXPECT_EQ(r.coins, expected);
     EXPECT_EQ(r.first_win, c.doubled);
-    EXPECT_EQ(eng::prefs().get_int("total_coins"), 50 + expected);
-    EXPECT_EQ(eng::prefs().get_int("levels_unlocked"), c.unlocked_after);
-    EXPECT_EQ(eng::prefs().get_int("air_strike_count"), 2 + c.air_strike_gain);
+    EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), 50 + expected);
+    EXPECT_EQ(eng::prefs().get_int(game::keys::levels_unlocked), c.unlocked_after);
+    EXPECT_EQ(eng::prefs().get_int(game::keys::air_strike_count), 2 + c.air_strike_gain);
   }
 }
 
@@ -88,7 +89,7 @@ TEST_F(LevelReward, TheWorkedExamplePaysEightyHundredOrHundredTwenty) {
   std::set<int> paid;
   for (uint64_t seed = 1; seed <= 60; ++seed) {
     eng::Random::seed(seed);
-    eng::prefs().set_int("levels_unlocked", 3);
+    eng::prefs().set_int(game::keys::levels_unlocked, 3);
     game::GameManager::level_no = 3;
     game::GameManager::soldier_killed = 10;
     game::GameManager::humvee_destroyed = 1;
@@ -98,35 +99,35 @@ TEST_F(LevelReward, TheWorkedExamplePaysEightyHundredOrHundredTwenty) {
 }
 
 TEST_F(LevelReward, ALossLowersTheOldMusicSettingAndLeavesCoinsAlone) {
-  eng::prefs().set_int("total_coins", 70);
-  eng::prefs().set_int("levels_unlocked", 2);
+  eng::prefs().set_int(game::keys::total_coins, 70);
+  eng::prefs().set_int(game::keys::levels_unlocked, 2);
   game::GameManager::level_no = 2;
   game::GameManager::soldier_killed = 8;
   game::pay_level_reward(false, 3);
-  EXPECT_EQ(eng::prefs().get_int("total_coins"), 70);
-  EXPECT_EQ(eng::prefs().get_int("levels_unlocked"), 2);
-  EXPECT_FLOAT_EQ(eng::prefs().get_float("music_volume"), 0.2f);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), 70);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::levels_unlocked), 2);
+  EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::music_volume_old), 0.2f);
 }
 
 TEST_F(LevelReward, StoresTheAverageFrameRateWhateverTheOutcome) {
   for (bool won : {true, false}) {
     SCOPED_TRACE(won);
-    eng::prefs().set_float("level_end_total_fps", 60.f);
+    eng::prefs().set_float(game::keys::level_end_total_fps, 60.f);
     game::HUDFPS::frame_rates = 45.0 + 55.0;
     game::HUDFPS::frame_counter = 2;
     game::pay_level_reward(won, 0);
-    EXPECT_FLOAT_EQ(eng::prefs().get_float("level_end_total_fps"), 50.f);
+    EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::level_end_total_fps), 50.f);
   }
 }
 
 TEST_F(LevelReward, ALevelEndedBeforeAnyFrameRateSampleKeepsTheStoredValue) {
   for (bool won : {true, false}) {
     SCOPED_TRACE(won);
-    eng::prefs().set_float("level_end_total_fps", 42.f);
+    eng::prefs().set_float(game::keys::level_end_total_fps, 42.f);
     game::HUDFPS::frame_rates = 0;
     game::HUDFPS::frame_counter = 0;
     game::pay_level_reward(won, 0);
-    float stored = eng::prefs().get_float("level_end_total_fps");
+    float stored = eng::prefs().get_float(game::keys::level_end_total_fps);
     EXPECT_FLOAT_EQ(stored, 42.f);
   }
 }

@@ -1,6 +1,7 @@
 #include "game/player/store_item_controller.h"
 #include "game/ui/show_values.h"
 #include "hud_fixture.h"
+#include "game/names.h"
 
 namespace ui_test {
 namespace {
@@ -150,11 +151,11 @@ TEST_F(HudControls, CarriedRocketsNeverExceedWhatIsLeft) {
     int saved, remaining, stored;
   };
   for (Case c : {Case{5, 2, 2}, Case{1, 4, 1}, Case{0, 0, 0}}) {
-    eng::prefs().set_int("saved_missiles", c.saved);
+    eng::prefs().set_int(game::keys::saved_missiles, c.saved);
     gui->rocket_remaining = c.remaining;
     eng::log::Capture log;
     gui->check_for_rockets();
-    EXPECT_EQ(eng::prefs().get_int("saved_missiles"), c.stored);
+    EXPECT_EQ(eng::prefs().get_int(game::keys::saved_missiles), c.stored);
     EXPECT_TRUE(log.contains(std::to_string(c.saved)));
   }
 }
@@ -164,10 +165,10 @@ TEST_F(HudControls, CarriedRocketsNeverExceedWhatIsLeft) {
 class ValueLabels : public HudFixture {};
 
 TEST_F(ValueLabels, EachTypeShowsItsStoredBalance) {
-  eng::prefs().set_int("total_coins", 250);
-  eng::prefs().set_int("medic_pack_count", 2);
-  eng::prefs().set_int("air_strike_count", 3);
-  eng::prefs().set_int("rocket_count", 4);
+  eng::prefs().set_int(game::keys::total_coins, 250);
+  eng::prefs().set_int(game::keys::medic_pack_count, 2);
+  eng::prefs().set_int(game::keys::air_strike_count, 3);
+  eng::prefs().set_int(game::keys::rocket_count, 4);
   // Characters 1 to 30 count: 3 + 3 + 3 and the 1 at position 30; the 2 at 31 and the x at 0 do not.
   eng::prefs().set_string("stars_value1", std::string("x333") + std::string(26, '0') + "12");
   eng::prefs().set_string("stars_value2", "01");
@@ -191,7 +192,7 @@ TEST_F(ValueLabels, RefreshingAllFollowsAChangedBalanceAndAnUnknownTypeIsLogged)
   auto& o = w.create("coins");
   auto* t = o.add_component<eng::ui::Text>();
   o.add_component<game::show_values>();
-  eng::prefs().set_int("total_coins", 99);
+  eng::prefs().set_int(game::keys::total_coins, 99);
   game::show_values::show_all(w);
   EXPECT_EQ(t->text, "99");
   o.get_component<game::show_values>()->kind = static_cast<game::value_type>(9);

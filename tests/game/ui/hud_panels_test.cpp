@@ -5,6 +5,7 @@
 #include "game/player/player_damage_controller.h"
 #include "game/session/HUDFPS.h"
 #include "hud_fixture.h"
+#include "game/names.h"
 
 namespace ui_test {
 namespace {
@@ -55,8 +56,8 @@ TEST_F(HudPanels, CreationShowsTheSupportButtonsOnlyInCampaignLevels) {
 }
 
 TEST_F(HudPanels, FirstFrameFillsTheLabelsFromTheStoreAndTheSession) {
-  eng::prefs().set_int("rocket_count", 4);
-  eng::prefs().set_int("saved_missiles", 2);
+  eng::prefs().set_int(game::keys::rocket_count, 4);
+  eng::prefs().set_int(game::keys::saved_missiles, 2);
   game::enemy_spawner::max_rockets = 5;
   make_hud();
   EXPECT_EQ(gui->total_level_rockets, 5);
@@ -64,14 +65,14 @@ TEST_F(HudPanels, FirstFrameFillsTheLabelsFromTheStoreAndTheSession) {
   EXPECT_EQ(label("ingame_penel/enemies_killed_count"), "0");
   EXPECT_EQ(label("ingame_penel/health_value"), "100");
   EXPECT_EQ(gui->last_saved_missile_count, 2);
-  EXPECT_EQ(eng::prefs().get_int("video_watched", -1), 0);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::video_watched, -1), 0);
   EXPECT_FALSE(gui->can_fire);
   EXPECT_EQ(gui->level_no, 3);
 }
 
 TEST_F(HudPanels, AWinShowsTheSuccessPanelWithTheRewardAndEndsTheDisplayASecondLater) {
-  eng::prefs().set_int("levels_unlocked", 3);
-  eng::prefs().set_int("total_coins", 40);
+  eng::prefs().set_int(game::keys::levels_unlocked, 3);
+  eng::prefs().set_int(game::keys::total_coins, 40);
   make_hud();  // its first frame starts the level's counters from zero
   game::GameManager::soldier_killed = 10;
   game::GameManager::humvee_destroyed = 1;
@@ -84,13 +85,13 @@ TEST_F(HudPanels, AWinShowsTheSuccessPanelWithTheRewardAndEndsTheDisplayASecondL
   EXPECT_FALSE(shown("level_fail_panel"));
   EXPECT_FALSE(shown("ingame_penel"));
   EXPECT_FALSE(shown("pause_panel"));
-  int paid = eng::prefs().get_int("total_coins") - 40;
+  int paid = eng::prefs().get_int(game::keys::total_coins) - 40;
   EXPECT_TRUE(paid == 80 || paid == 100 || paid == 120) << paid;  // (5 + 10 r) x 2 + 2 x 5
   EXPECT_EQ(gui->total_coins, paid);
   EXPECT_EQ(label("level_success_panel/game_end_total_coins"), std::to_string(paid));
   EXPECT_EQ(label("level_success_panel/game_end_enimies_killed_count"), "10");
   EXPECT_EQ(label("level_success_panel/game_end_headshot_count"), "2");
-  EXPECT_EQ(eng::prefs().get_int("levels_unlocked"), 4);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::levels_unlocked), 4);
 
   w.run_frames(49, 0.02f);
   EXPECT_NE(game::InGameGUI::Mode, game::InGameGUI::kModeEnded);
@@ -99,29 +100,29 @@ TEST_F(HudPanels, AWinShowsTheSuccessPanelWithTheRewardAndEndsTheDisplayASecondL
 }
 
 TEST_F(HudPanels, ALossShowsTheFailurePanelAndPaysNothing) {
-  eng::prefs().set_int("levels_unlocked", 3);
-  eng::prefs().set_int("total_coins", 40);
+  eng::prefs().set_int(game::keys::levels_unlocked, 3);
+  eng::prefs().set_int(game::keys::total_coins, 40);
   make_hud();
   game::GameManager::soldier_killed = 10;
   gui->game_is_ended(false);
   EXPECT_TRUE(shown("level_fail_panel"));
   EXPECT_FALSE(shown("level_success_panel"));
   EXPECT_FALSE(shown("ingame_penel"));
-  EXPECT_EQ(eng::prefs().get_int("total_coins"), 40);
-  EXPECT_EQ(eng::prefs().get_int("levels_unlocked"), 3);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), 40);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::levels_unlocked), 3);
   EXPECT_EQ(gui->total_coins, 0);
 }
 
 TEST_F(HudPanels, OnlyTheFirstOutcomeCountsThoughEachMarksTheLevelEnded) {
-  eng::prefs().set_int("levels_unlocked", 1);
+  eng::prefs().set_int(game::keys::levels_unlocked, 1);
   make_hud();
   game::GameManager::soldier_killed = 2;
   gui->game_is_ended(true);
-  int coins = eng::prefs().get_int("total_coins");
+  int coins = eng::prefs().get_int(game::keys::total_coins);
   game::game_data::is_game_end = false;
   gui->game_is_ended(false);
   EXPECT_TRUE(game::game_data::is_game_end);
-  EXPECT_EQ(eng::prefs().get_int("total_coins"), coins);
+  EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), coins);
   EXPECT_TRUE(gui->game_status);
   EXPECT_TRUE(shown("level_success_panel"));
   EXPECT_FALSE(shown("level_fail_panel"));

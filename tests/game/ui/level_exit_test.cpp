@@ -1,5 +1,6 @@
 #include "game/audio/GameManager1.h"
 #include "hud_fixture.h"
+#include "game/names.h"
 
 namespace ui_test {
 namespace {
@@ -18,7 +19,7 @@ class LevelExit : public ::testing::Test {
     w->step(0.02f);
   }
   void TearDown() override { eng::Time::set_time_scale(1); }
-  game::InGameGUI& gui() { return *w->find_with_tag("ingamegui")->get_component<game::InGameGUI>(); }
+  game::InGameGUI& gui() { return *w->find_with_tag(game::tags::ingamegui)->get_component<game::InGameGUI>(); }
   // The end of a level: ended, frozen, nothing else left of the level's state.
   void finish_level() {
     game::game_data::is_game_end = true;

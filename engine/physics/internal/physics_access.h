@@ -6,7 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
-#include "engine/physics/bullet_math.h"
+#include "engine/physics/internal/bullet_math.h"
 #include "engine/physics/colliders.h"
 #include "engine/physics/rigid_body.h"
 
