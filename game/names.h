@@ -143,7 +143,6 @@ namespace types {
 // ---- components reached by their registered type name, from areas that do not include their
 // headers. The level start checks this list and logs, once per run, each name that no
 // registered component type carries (a reference that would silently do nothing) ----
-inline constexpr std::string_view enemy_damage = "enemy_damage";
 inline constexpr std::string_view enemy_movement1 = "enemy_movement1";
 inline constexpr std::string_view heli_controller = "heli_controller";
 inline constexpr std::string_view heli_static_movement = "heli_static_movement";
@@ -153,7 +152,7 @@ inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
 
 inline constexpr std::string_view referenced_by_name[] = {
-    enemy_damage, enemy_movement1, heli_controller, heli_static_movement, bird_movement_1,
+    enemy_movement1, heli_controller, heli_static_movement, bird_movement_1,
     curve_fadeout_image, mouse_look, player_damage_controller,
 };
 }  // namespace types

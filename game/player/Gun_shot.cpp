@@ -4,6 +4,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/physics/rigid_body.h"
 #include "game/audio/interactive_sound_player.h"
+#include "game/enemies/enemy_damage.h"
 #include "game/player/FPSController.h"
 #include "game/player/Gun.h"
 #include "game/player/player_bullet_mover.h"
@@ -127,8 +128,8 @@ bool Gun::classify_hit(eng::Ref<eng::Object>& g, const eng::Vec3& p, float& dama
     miss = true;
   } else if (soldier && decisive_kill() && (is_rocket_launcher || golden_bullet_obj)) {
     if (is_rocket_launcher) {
-      if (eng::Component* d = g->root().find_component_in_children(types::enemy_damage))
-        d->call("damage_is", eng::arg(kLauncherKill));
+      if (auto* d = g->root().get_component_in_children<enemy_damage>(true))
+        d->damage_is(kLauncherKill);
     } else {
       launch_golden_bullet(*g, p);
       return false;

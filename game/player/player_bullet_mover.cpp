@@ -1,5 +1,7 @@
 #include "game/player/player_bullet_mover.h"
 
+#include "game/enemies/enemy_damage.h"
+
 #include "engine/render/camera.h"
 #include "engine/render/camera_shake.h"
 #include "game/audio/interactive_sound_player.h"
@@ -69,7 +71,7 @@ void player_bullet_mover::shake_camera() {
 }
 
 void player_bullet_mover::damage_soldier_at(eng::Object& from, float amount) {
-  if (eng::Component* d = from.find_component_in_parent(types::enemy_damage))
+  if (auto* d = from.get_component_in_parent<enemy_damage>())
     d->object().send_message("damage_is", eng::arg(amount));
 }
 
@@ -119,7 +121,7 @@ void player_bullet_mover::resolve_rocket(eng::Object& t) {
   } else if (eng::root_tagged(t, tags::enemy_soldier)) {
     shake_camera();
     effect(explosion);
-    if (eng::Component* d = t.root().find_component_in_children(types::enemy_damage))
+    if (auto* d = t.root().get_component_in_children<enemy_damage>(true))
       d->object().send_message("damage_is", eng::arg(kRocketOnSoldier));
   } else if (t.compare_tag(tags::enemy) || t.compare_tag(tags::enemy_soldier)) {
     shake_camera();

@@ -30,7 +30,6 @@ TEST(ByNameReferences, TheGamesOwnListNamesOnlyRealTypesOrReportsTheRest) {
     bool reported = std::find(missing.begin(), missing.end(), std::string(n)) != missing.end();
     EXPECT_NE(registered, reported) << n;
   }
-  EXPECT_NE(eng::TypeRegistry::instance().find(game::types::enemy_damage), nullptr);
   EXPECT_NE(eng::TypeRegistry::instance().find(game::types::mouse_look), nullptr);
 }
 
