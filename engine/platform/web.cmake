@@ -21,6 +21,7 @@ sniper_module(engine_web
     ${engine_web_dir}/web_image.cpp
     ${engine_web_dir}/web_request.cpp
     ${engine_web_dir}/web_system.cpp
+    ${engine_web_dir}/web_worker_results.cpp
     ${engine_web_transfers}
   DEPS engine_core
   PRIVATE_DEPS ${engine_web_transport} PkgConfig::STB Threads::Threads)

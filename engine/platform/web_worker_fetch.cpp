@@ -96,18 +96,6 @@ void Worker::cancel(uint64_t id) {
   publish(Result{id, WebError::Cancelled, "cancelled", 0, {}, nullptr});
 }
 
-std::vector<Result> Worker::take_finished() {
-  std::lock_guard lock(mutex_);
-  std::vector<Result> out;
-  out.swap(finished_);
-  return out;
-}
-
-void Worker::publish(Result r) {
-  std::lock_guard lock(mutex_);
-  finished_.push_back(std::move(r));
-}
-
 // Called with the transfer's answer; `curl_code` is unused here: the answer is read off the fetch.
 void Worker::finish(Transfer& t, int) {
   emscripten_fetch_t* f = t.fetch;
