@@ -34,10 +34,10 @@ try {
 mkdirSync(outDir, { recursive: true });
 
 const failures = [];
-let checks = 0;
+let passed = 0;
 function check(ok, what) {
-  checks++;
-  if (!ok) failures.push(what);
+  if (ok) passed++;
+  else failures.push(what);
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
 }
 
@@ -219,5 +219,5 @@ for (const f of ['sniper.wasm', 'sniper.data', 'sniper.js']) {
 }
 console.log(`figures: ${JSON.stringify(figures)}`);
 writeFileSync(join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
-console.log(`web: ${checks - failures.length} passed, ${failures.length} failed`);
+console.log(`web: ${passed} passed, ${failures.length} failed`);
 process.exit(failures.length ? 1 : 0);
