@@ -54,6 +54,13 @@ inline constexpr std::string_view sand = "sand";
 inline constexpr std::string_view water = "water";
 inline constexpr std::string_view wood = "wood";
 inline constexpr std::string_view metal = "metal";
+// ---- rides, boats and waves ----
+inline constexpr std::string_view heli_wandering_pos = "heli_wandering_pos";
+inline constexpr std::string_view boat_wandering_pos = "boat_wandering_pos";
+inline constexpr std::string_view heli_moving_container = "heli_moving_container";
+inline constexpr std::string_view lookingpos = "lookingpos";
+inline constexpr std::string_view player_heli = "player_heli";
+inline constexpr std::string_view bullet = "Bullet";
 }  // namespace tags
 
 namespace keys {
@@ -147,13 +154,16 @@ inline constexpr std::string_view enemy_movement1 = "enemy_movement1";
 inline constexpr std::string_view heli_controller = "heli_controller";
 inline constexpr std::string_view heli_static_movement = "heli_static_movement";
 inline constexpr std::string_view bird_movement_1 = "bird_movement_1";
+inline constexpr std::string_view bird_movement_Boat = "bird_movement_Boat";
+inline constexpr std::string_view enemy_attacking_1 = "enemy_attacking_1";
+inline constexpr std::string_view enemy_weapon_controller = "enemy_weapon_controller";
 inline constexpr std::string_view curve_fadeout_image = "curve_fadeout_image";
 inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
 
 inline constexpr std::string_view referenced_by_name[] = {
-    enemy_movement1, heli_controller, heli_static_movement, bird_movement_1,
-    curve_fadeout_image, mouse_look, player_damage_controller,
+    enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
+    enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
 };
 }  // namespace types
 

@@ -10,6 +10,7 @@
 #include "engine/core/core.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
+#include "game/enemies/enemy_movement1.h"
 #include "game/player/Gun.h"
 #include "game/player/MouseLook.h"
 #include "game/player/continous_clicked.h"
@@ -25,6 +26,8 @@ constexpr float kLookReach = 260;           // pixels the look finger strays fro
 constexpr float kScopeSetting = 80;         // round slider value: view angle 40 - 0.8 x zoom range
 constexpr int kSliderDragFrames = 10;
 constexpr double kScopeRaiseSeconds = 0.9;  // the scope's raise animation, then the slider works
+constexpr float kLeadGain = 0.08f;  // riding: share of the trailing error added to the aim each frame
+constexpr float kMaxLead = 4;        // degrees
 constexpr double kTapCooldown = 1.2;        // between two taps of the same control
 constexpr double kHeadOnlySeconds = 2.5;    // waiting for a head shot before a body shot will do
 constexpr double kLostSightSeconds = 1.0;   // a target out of sight this long is given up
@@ -50,6 +53,10 @@ struct Autoplay::Impl {
   Limits limits;
   SceneView view;
   Fingers fingers;
+  // Riding a helicopter or boat: the aim leads a target that moves across the view.
+  bool riding = false;
+  Angles lead;
+  eng::Ref<eng::Object> lead_for;
   LookModel look;
   bool look_anchored = false;
   eng::Vec2 look_home{0.f};
@@ -182,12 +189,11 @@ struct Autoplay::Impl {
 
     // The enemy in sight nearest to where the view points now, so the finger travels least.
     Angles facing = view.look_angles();
-    eng::Vec3 eye = view.eye();
     const Target* best = nullptr;
     float best_cost = 1e9f;
     for (const Target& t : all) {
       if (!view.in_sight(t)) continue;
-      Angles a = angles_of(t.aim_point - eye);
+      Angles a = view.angles_to(t.aim_point);
       float cost = std::abs(wrap180(a.yaw - facing.yaw)) + std::abs(a.pitch - facing.pitch) + t.distance * 0.02f;
       if (cost < best_cost) best_cost = cost, best = &t;
     }
@@ -211,7 +217,17 @@ struct Autoplay::Impl {
       fingers.lift(Finger::look);  // pressed again at home next frame
       return;
     }
-    Angles desired = angles_of(t.aim_point - view.eye());
+    Angles desired = view.angles_to(t.aim_point);
+    if (riding) {
+      // From a moving ride the view trails a target that keeps moving across it; aim ahead by
+      // what it has trailed lately, so that the centre settles on the target.
+      if (t.root != lead_for) lead = Angles{}, lead_for = t.root;
+      Angles v = view.look_angles();
+      lead.yaw = std::clamp(lead.yaw + kLeadGain * wrap180(desired.yaw - v.yaw), -kMaxLead, kMaxLead);
+      lead.pitch = std::clamp(lead.pitch + kLeadGain * (desired.pitch - v.pitch), -kMaxLead, kMaxLead);
+      desired.yaw += lead.yaw;
+      desired.pitch += lead.pitch;
+    }
     LookModel::Drag d = look.drag_towards(desired, view.view_angle(), game::MouseLook::sensitivity, kMaxDragPixels);
     fingers.move_by(Finger::look, d.pixels);
   }
@@ -287,6 +303,7 @@ struct Autoplay::Impl {
 
   void anchor_look() {
     if (look_anchored || !view.look_object() || view.mode() != 0) return;
+    riding = !view.ride().empty();
     look.anchor(view.look_angles());
     float a, b, c, d;
     if (view.look_limits(a, b, c, d)) look.set_limits(a, b, c, d);
@@ -358,6 +375,8 @@ nlohmann::json Autoplay::result() const {
   j["medic_kits_used"] = i.medic_kits_used;
   j["weapon_switches"] = i.weapon_switches;
   j["health"] = i.view.player_health();
+  if (std::string ride = i.view.ride(); !ride.empty()) j["ride"] = ride;
+  j["cover_moves"] = game::enemy_movement1::cover_moves;
   return j;
 }
 

@@ -15,6 +15,7 @@
 #include "game/session/game_starter.h"
 #include "game/ui/InGameGUI.h"
 #include "game/names.h"
+#include "game/vehicles/ride_follower.h"
 
 namespace sniper_autoplay {
 
@@ -137,14 +138,32 @@ eng::Object* SceneView::look_object() const {
   return look ? &look->object() : nullptr;
 }
 
+namespace {
+eng::Quat ride_frame(const eng::Object* look) {
+  return look && look->parent() ? look->parent()->rotation() : eng::kIdentity;
+}
+}  // namespace
+
 Angles SceneView::look_angles() const {
-  if (eng::Object* o = look_object()) return angles_of(o->forward());
+  if (eng::Object* o = look_object()) return angles_of(eng::inverse_transform_direction(ride_frame(o), o->forward()));
   return camera_angles();
 }
 
 Angles SceneView::camera_angles() const {
   eng::render::Camera* c = camera();
-  return c ? angles_of(c->object().forward()) : Angles{};
+  return c ? angles_of(eng::inverse_transform_direction(ride_frame(look_object()), c->object().forward())) : Angles{};
+}
+
+Angles SceneView::angles_to(const eng::Vec3& point) const {
+  return angles_of(eng::inverse_transform_direction(ride_frame(look_object()), point - eye()));
+}
+
+std::string SceneView::ride() const {
+  eng::Object* look = look_object();
+  if (!look) return "";
+  if (auto* heli = look->get_component<game::bird_movement_1>(); heli && heli->enabled()) return "helicopter";
+  if (auto* boat = look->get_component<game::bird_movement_Boat>(); boat && boat->enabled()) return "boat";
+  return "";
 }
 
 eng::Vec3 SceneView::eye() const {

@@ -61,8 +61,13 @@ class SceneView {
   // ---- the view ----
   eng::render::Camera* camera() const;
   eng::Object* look_object() const;  // the object the touch look turns
+  // Angles are taken in the frame of what the player rides (the look's parent: a helicopter or
+  // boat that turns on its own), so that only the look moves them; on foot that is the world.
   Angles look_angles() const;
   Angles camera_angles() const;
+  Angles angles_to(const eng::Vec3& point) const;
+  // What the player rides, if anything: "helicopter", "boat" or "".
+  std::string ride() const;
   eng::Vec3 eye() const;
   float view_angle() const;
   // The look's limits from the level layout: min/max yaw, min/max pitch.

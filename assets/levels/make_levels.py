@@ -18,6 +18,8 @@ import os
 import random
 import sys
 
+import ride_levels
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # ---- terrain grid ---------------------------------------------------------------------------------
@@ -295,6 +297,10 @@ def write(path, doc):
 
 def prop_templates():
     t = {}
+    t["pillar"] = obj("pillar", children=[obj("body", tag="blocker", position=(0, 1.5, 0), components=[
+        mesh({"shape": "box", "size": [1.3, 3.2, 1.3]}, "#8d8a80"), box_collider((1.3, 3.2, 1.3)),
+        nav_obstacle((1.3, 3.2, 1.3))])])
+    t["pillar"]["comment"] = "A concrete pillar a navigating soldier hides behind; origin on the ground."
     t["crate"] = obj("crate", tag="wood", components=[
         mesh({"shape": "box", "size": [1.2, 1.2, 1.2]}, "#8a6a3c"), box_collider((1.2, 1.2, 1.2)),
         nav_obstacle((1.2, 1.2, 1.2))], position=None)
@@ -455,8 +461,9 @@ def make_prop(terrain, kind, x, z, yaw, scale=1.0):
 
 class Layout:
     def __init__(self, index, variant, vantage_x, heading, n_points, distances, waves, wave_bound,
-                 elements, helis=0, humvees=0, tanks=0, seed=0):
+                 elements, helis=0, humvees=0, tanks=0, seed=0, kind="static"):
         self.index, self.variant, self.vantage_x, self.heading = index, variant, vantage_x, heading
+        self.kind = kind  # static, heli (ride), boat (ride) or nav (navigating soldiers)
         self.n_points, self.distances = n_points, distances
         self.waves, self.wave_bound, self.elements = waves, wave_bound, elements
         self.helis, self.humvees, self.tanks = helis, humvees, tanks
@@ -480,7 +487,15 @@ LAYOUTS = [
     Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=4, wave_bound=7, elements=[0, 0, 1, 1], helis=1,
            humvees=2, seed=19),
     Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=8, elements=[0, 0, 1, 1, 1], helis=2,
-           humvees=2, seed=20),
+           humvees=2, tanks=1, seed=20),
+    # Rides: the player flies or sails a route; the enemies come in the layout's wave groups, so
+    # the spawner releases none of its own.
+    Layout(11, "forest", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=21, kind="heli"),
+    Layout(12, "desert", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=22, kind="boat"),
+    # Navigating soldiers (2) at the start points, no spawner waves; paratroopers (3) drop in.
+    Layout(13, "snow", 20.0, 2.0, 5, (70, 150), waves=0, wave_bound=0, elements=[2, 2, 2, 2, 2], seed=23, kind="nav"),
+    Layout(14, "desert", -30.0, 6.0, 6, (70, 160), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
+           kind="nav"),
 ]
 
 PLAYER_Z = -163.0
@@ -836,6 +851,22 @@ def start_panel():
         children=[panel])
 
 
+def tutorial_canvas():
+    """The guided tutorial's three panels (move, zoom, shoot), hidden until a step shows one."""
+    def panel(name, text):
+        return obj(name, active=False, components=[rect((0.5, 1.0), (0, -90), (760, 70)),
+                                                   {"type": "Image", "color": [0, 0, 0, 0.5]}],
+                   children=[label("text", text, (0.5, 0.5), (0, 0), (740, 60), 30)])
+    tut = obj("tutorial", tag="tutorial", components=[{
+        "type": "tutorial", "move_tut_panel": "tutorial_canvas/move_panel",
+        "zoom_btn_panel": "tutorial_canvas/zoom_panel", "shoot_tut_panel": "tutorial_canvas/shoot_panel"}])
+    return obj("tutorial_canvas", components=[
+        {"type": "Canvas", "reference_resolution": [1280, 720], "match_width_or_height": 0.5, "sort_order": 5}],
+        children=[panel("move_panel", "Drag anywhere to look around"),
+                  panel("zoom_panel", "Tap the round slider to raise the scope"),
+                  panel("shoot_panel", "Hold FIRE to shoot"), tut])
+
+
 def player_wiring():
     """The player's weapons and health, wired to the heads-up display's controls and overlays."""
     controls = "ingamegui/ingame_penel/controls/"
@@ -869,6 +900,8 @@ def level_scene():
     }
     variants = sorted(VARIANTS, key=lambda n: VARIANTS[n]["env_no"])
     objects = [
+        # Walkable surfaces come baked with the layouts that need one; the scene's load bakes none.
+        obj("walkable_surface", components=[{"type": "NavBakedScene"}]),
         obj("envirnoments", children=[
             obj(n, template="levels/terrain_" + n, active=False) for n in variants]),
         obj("layout_origin"),
@@ -878,15 +911,18 @@ def level_scene():
             "ingame_penel/controls/scope_slider:Button": {
                 "on_click": [{"target": "Player", "component": "FPSInputController", "op": "zoom_pressed"}]}}),
         start_panel(),
+        tutorial_canvas(),
+        obj("tut_manager", tag="tut_manager", components=[{"type": "tut_manager", "should_show_help": True}]),
         obj("game_starter", components=[{
             "type": "game_starter",
             "envirnoments": ["envirnoments/" + n for n in variants],
             "env_array": ["levels/level_%02d" % l.index for l in LAYOUTS],
             "env_array_pos": ["layout_origin"] * len(LAYOUTS),
-            "enemy_templates": ["templates/soldier", "templates/watch_tower"],
+            "enemy_templates": ["templates/soldier", "templates/watch_tower", "templates/nav_soldier",
+                                "templates/paratrooper", "templates/clip_soldier"],
             "level_show_text": "start_canvas/start_panel/level_number",
             "start_panel": "start_canvas/start_panel",
-            "tutorial_panel": None,
+            "tutorial_panel": "tutorial_canvas/move_panel",
             "start_objs": ["ingamegui/ingame_penel"],
             "player": "Player",
             "play_it_is": False}]),
@@ -897,7 +933,8 @@ def level_scene():
             "min_explode_distance": 5}]),
         obj("store_item_controller", tag="store_item_controller", components=[{"type": "store_item_controller"}]),
         obj("enemy_spawner", template="templates/enemy_spawner", tag="enemy_spawner",
-            overrides={"enemy_spawner": dict(tables, enemy_soldier_prefab="templates/soldier")}),
+            overrides={"enemy_spawner": dict(tables, enemy_soldier_prefab="templates/soldier",
+                                             tank_prefab="templates/attack_boat")}),
     ]
     doc = {"comment": ("The level scene, set up at run time for the level being played: game_starter places the "
                        "level's layout (levels/level_NN, index 0 the weapon trial) and shows its terrain variant; "
@@ -909,6 +946,7 @@ def level_scene():
 
 
 def main():
+    nav_bakes = []
     ground_texture()
     for name, doc in prop_templates().items():
         write("props/%s.json" % name, doc)
@@ -918,8 +956,18 @@ def main():
         props = scatter_props(terrain, sorted({l.vantage_x for l in LAYOUTS}))
         write("terrain_%s.json" % name, variant_template(terrain, props))
         for lay in lays:
+            if lay.kind in ("heli", "boat"):
+                write("level_%02d.json" % lay.index, ride_levels.ride_layout(sys.modules[__name__], lay, terrain, props))
+                print("level %2d on %-6s: a %s ride" % (lay.index, name, lay.kind))
+                continue
             pl = place_layout(lay, terrain, props)
-            write("level_%02d.json" % lay.index, layout_template(pl))
+            doc = layout_template(pl)
+            if lay.kind == "nav":
+                ride_levels.add_cover_kinds(sys.modules[__name__], pl, doc, random.Random(lay.seed + 1))
+                doc["components"].append(ride_levels.nav_surface_component(lay))
+                nav_bakes.append({"layout": "levels/level_%02d" % lay.index, "terrain": "levels/terrain_" + name,
+                                  "file": "levels/level_%02d.nav" % lay.index})
+            write("level_%02d.json" % lay.index, doc)
             dists = [math.dist(pl.player, q) for q in pl.points]
             print("level %2d on %-6s: %d start points, %3.0f-%3.0f m, elements %s" % (
                 lay.index, name, len(pl.points), min(dists), max(dists), lay.elements))
@@ -931,6 +979,10 @@ def main():
         "number_of_tank": [l.tanks for l in LAYOUTS],
     }
     print(json.dumps(tables))
+    nav_bakes.sort(key=lambda e: e["layout"])
+    write("nav_bakes.json", {"comment": ("Levels whose walkable surface is baked with the content: "
+                                         "build/<preset>/tools/nav_bake/sniper_nav_bake writes each file. "
+                                         "Made by levels/make_levels.py."), "bakes": nav_bakes})
     with open(os.path.join(HERE, "..", "scenes", "assult_scene.json"), "w") as f:
         f.write(dumps(level_scene()) + "\n")
 

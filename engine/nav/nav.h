@@ -15,9 +15,11 @@
 // In a scene:
 //   NavSurface      marker: its object's shape goes into the bake                  nav_surface.h
 //   NavMeshAgent    walks its object to a destination                             nav_agent.h
+//   NavBakedScene, NavBakedSurface  surfaces baked with the content, loaded from files  nav_baked_surface.h
 //   NavSystem       bakes on scene load (or bake_now), steps the crowd at frame
 //                   step 6 by the scaled frame time                               nav_system.h
 #include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_baked_surface.h"
 #include "engine/nav/nav_bake.h"
 #include "engine/nav/nav_build_input.h"
 #include "engine/nav/nav_crowd.h"

@@ -113,7 +113,13 @@ void NavSystem::detach(NavMeshAgent& agent) {
   agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 
-void NavSystem::on_scene_loaded(World&, const std::string&) { bake_now(); }
+void NavSystem::on_scene_loaded(World&, const std::string&) {
+  if (skip_next_scene_bake_) {
+    skip_next_scene_bake_ = false;
+    return;
+  }
+  bake_now();
+}
 
 void NavSystem::on_advance(World&, float dt) {
   if (dt <= 0 || !crowd_) return;  // time stands still: nobody moves, not even to make room

@@ -48,6 +48,8 @@ class NavSystem : public System {
   bool load(NavMeshData data);
   // Drops the surface; agents wait for the next one. The last bake stays cached.
   void clear();
+  // The scene being loaded brings its own baked surface (NavBakedScene): its load bakes nothing.
+  void skip_bake_at_this_scene_load() { skip_next_scene_bake_ = true; }
 
   const NavMesh* mesh() const { return mesh_.get(); }
   const NavMeshData* data() const { return data_ ? &*data_ : nullptr; }
@@ -72,6 +74,7 @@ class NavSystem : public System {
   std::unique_ptr<NavCrowd> crowd_;  // after mesh_: it walks on it, so it goes first
   std::vector<NavMeshAgent*> agents_;
   bool last_reused_ = false;
+  bool skip_next_scene_bake_ = false;
   double last_seconds_ = 0;
   std::string last_error_;
 };

@@ -136,6 +136,7 @@ void projectile_damage::describe(eng::TypeBuilder<projectile_damage>& t) {
   t.field("explosive", &projectile_damage::explosive);
   t.field("radius", &projectile_damage::radius);
   t.field("force", &projectile_damage::force);
+  t.field("damage", &projectile_damage::damage);
   t.op("show_explosion", &projectile_damage::show_explosion);
   t.op("Active", &projectile_damage::Active);
 }

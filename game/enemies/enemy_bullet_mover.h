@@ -65,6 +65,7 @@ class projectile_damage : public eng::Component {
   bool explosive = true;
   float radius = 6;    // bodies within it are thrown
   float force = 600;
+  int damage = 0;      // what a hit by this projectile takes from a clip-animated soldier
 
   void show_explosion();
   void Active();

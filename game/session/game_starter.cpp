@@ -2,10 +2,12 @@
 
 #include "engine/platform/prefs_store.h"
 #include "game/enemies/array_start_pos.h"
-#include "game/session/GameManager.h"
-#include "game/ui/InGameGUI.h"
+#include "game/enemies/enemy_movement1.h"
 #include "game/names.h"
+#include "game/session/GameManager.h"
 #include "game/session/name_check.h"
+#include "game/session/tutorial.h"
+#include "game/ui/InGameGUI.h"
 
 namespace game {
 
@@ -31,6 +33,7 @@ InGameGUI* game_starter::gui() const {
 }
 
 void game_starter::awake() {
+  enemy_movement1::cover_moves = 0;
   check_by_name_references();
   ads_obj_ = world().find_with_tag(tags::ads_obj);
   ++GameManager::level_start_count;
@@ -73,8 +76,13 @@ void game_starter::set_up_level() {
     eng::log::print("the layout names a terrain variant that does not exist: " + std::to_string(start_points->env_no));
 
   if (player) {
-    // A layout either keeps the player hovering in place or flies them along its route.
-    if (eng::Component* ride = player->find_component(types::bird_movement_1)) ride->set_enabled(!start_points->is_static);
+    // A layout either keeps the player in place or takes them along its route: flying when it
+    // lays out a helicopter route, sailing when it lays out a boat route.
+    bool boat = world().find_with_tag(tags::boat_wandering_pos) != nullptr;
+    if (eng::Component* ride = player->find_component(types::bird_movement_1))
+      ride->set_enabled(!start_points->is_static && !boat);
+    if (eng::Component* sail = player->find_component(types::bird_movement_Boat))
+      sail->set_enabled(!start_points->is_static && boat);
     if (eng::Component* hover = player->find_component(types::heli_static_movement)) hover->set_enabled(start_points->is_static);
   }
   place_fixed_enemies(layout);
@@ -100,6 +108,11 @@ void game_starter::place_fixed_enemies(eng::Object& layout) {
     if (e == 0) enemy.send_message("my_spawn_id", eng::arg(d));
     d = (d + 1) % count;
   }
+}
+
+bool game_starter::tutorial_step_pending(int stored_tut) {
+  // The shoot step has its own panel; a completed or switched-off tutorial shows none.
+  return stored_tut != tutorial::kShootStep && stored_tut < tutorial::kCompleted;
 }
 
 void game_starter::on_enable() {
@@ -137,7 +150,7 @@ void game_starter::start_the_game() {
   for (auto& o : start_objs)
     if (o) o->set_active(true);
   if (start_panel) start_panel->set_active(false);
-  if (eng::prefs().get_int(keys::tut) != 3 && tutorial_panel) tutorial_panel->set_active(true);
+  if (tutorial_panel && tutorial_step_pending(eng::prefs().get_int(keys::tut))) tutorial_panel->set_active(true);
   set_enabled(false);
   if (eng::Object* cam = world().find_with_tag(tags::main_camera))
     cam->send_message("play_click_sound", eng::MessageOptions::DontRequireReceiver);

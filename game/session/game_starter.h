@@ -31,6 +31,8 @@ class game_starter : public eng::Component {
   void start_the_game();
 
   int chosen_level() const { return level_no_; }
+  // Whether the start button shows the tutorial panel for this stored "tut" value.
+  static bool tutorial_step_pending(int stored_tut);
 
   static void describe(eng::TypeBuilder<game_starter>& t);
 

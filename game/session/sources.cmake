@@ -7,4 +7,5 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/level_reward.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/weapon_stat_labels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tutorial.cpp
 )

@@ -153,9 +153,13 @@ TEST_P(LevelContent, PlacesItsFixedEnemiesAndHasSpawnerTablesForIt) {
   }
   auto* spawner = w.find_with_tag(game::tags::enemy_spawner)->get_component<game::enemy_spawner>();
   ASSERT_NE(spawner, nullptr);
+  // One entry per layout the level scene can set up (the trial, these levels and any after them).
+  auto* starter = w.find_object_of_type<game::game_starter>(true);
+  ASSERT_NE(starter, nullptr);
+  ASSERT_GE(starter->env_array.size(), static_cast<size_t>(kLevels));
   for (const auto* t : {&spawner->number_of_waves, &spawner->max_number_of_waves, &spawner->number_of_helis,
                         &spawner->number_of_humvees, &spawner->number_of_tank})
-    EXPECT_EQ(t->size(), static_cast<size_t>(kLevels));
+    EXPECT_EQ(t->size(), starter->env_array.size());
   EXPECT_GE(spawner->number_of_waves[static_cast<size_t>(GetParam())], 1);
 }
 

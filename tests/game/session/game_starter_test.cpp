@@ -257,7 +257,7 @@ TEST_F(LevelStart, TheStartButtonStartsPlayOnceAndOnlyOnce) {
     bool tutorial_shown;
     bool with_tutorial_manager;
   };
-  for (Case c : {Case{0, true, false}, Case{3, false, true}, Case{5, true, true}}) {
+  for (Case c : {Case{0, true, false}, Case{3, false, true}, Case{5, false, true}, Case{100, false, true}}) {
     SCOPED_TRACE(c.tut);
     next_level_case();
     eng::prefs().set_int(game::keys::tut, c.tut);
