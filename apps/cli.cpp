@@ -30,7 +30,7 @@ bool parse_float(const std::string& s, float& out) {
 std::string usage() {
   return "usage: sniper [--headless] [--data-dir DIR] [--seed N] [--fixed-dt SECONDS] [--frames N]\n"
          "              [--scene NAME] [--dump-prefs] [--screenshot FILE.png]\n"
-         "              [--autoplay [idle]] [--level N] [--assets DIR]\n";
+         "              [--autoplay [idle]] [--level N] [--campaign N] [--assets DIR]\n";
 }
 
 ParseResult parse_cli(const std::vector<std::string>& args) {
@@ -86,6 +86,12 @@ ParseResult parse_cli(const std::vector<std::string>& args) {
         long long n;
         if (!parse_ll(*v, n) || n < 0 || n > 100000) r.error = "--level takes a level number, not '" + *v + "'";
         else o.level = static_cast<int>(n);
+      }
+    } else if (a == "--campaign") {
+      if (auto* v = need(i, a)) {
+        long long n;
+        if (!parse_ll(*v, n) || n < 1 || n > 1000) r.error = "--campaign takes a number of levels, not '" + *v + "'";
+        else o.campaign = static_cast<int>(n);
       }
     } else if (a == "--autoplay") {
       o.autoplay = "on";

@@ -19,6 +19,7 @@ struct Options {
   std::string screenshot;     // PNG path: render the last frame offscreen and write it
   std::string autoplay;       // "", "on" or "idle"
   int level = -1;             // -1: the furthest unlocked level; 0: the weapon trial
+  int campaign = 0;           // > 0: the bot plays that many levels through the menus
   std::string asset_dir;      // empty: the packaged assets
   bool help = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/nav/nav_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/input.h"
+#include "engine/platform/sdl_clipboard_share.h"
 #include "engine/platform/window.h"
 #include "engine/platform/web_system.h"
 #include "engine/render/gles_backend.h"
@@ -82,6 +83,7 @@ EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
   int w = 0, h = 0;
   impl_->window->drawable_size(w, h);
   render.set_viewport(w, h);
+  eng::install_clipboard_share();  // a shared text lands on the clipboard
   audio.set_backend(eng::audio::make_device_backend());
 }
 

@@ -13,6 +13,7 @@
 #include "apps/run_summary.h"
 #include "engine/core/core.h"
 #include "apps/autoplay/autoplay.h"
+#include "apps/autoplay/menu_play.h"
 
 namespace sniper_app {
 namespace {
@@ -30,12 +31,18 @@ struct GameRun {
   eng::World world;
   EngineSetup setup;
   std::unique_ptr<sniper_autoplay::Autoplay> bot;
+  std::unique_ptr<sniper_autoplay::Campaign> campaign;  // the bot through the menus, level by level
   long long frames = 0;
   float dt = 1.f / 60.f;
   std::chrono::steady_clock::time_point start;
 
   // The bot plays through the same touches a person would; the run ends with its level.
   void bot_frame() {
+    if (campaign) {
+      if (campaign->finished()) world.quit();
+      else campaign->before_frame();
+      return;
+    }
     if (!bot) return;
     if (bot->finished()) world.quit();
     else bot->before_frame();
@@ -69,6 +76,7 @@ struct GameRun {
     summary.game_seconds = world.time().time;
     summary.wall_seconds = wall;
     if (bot) summary.extra = bot->result();
+    if (campaign) summary.extra = campaign->result();
     std::cout << summary.to_json_line() << std::endl;
     return rc;
   }
@@ -83,7 +91,7 @@ void run_game(const Options& opt, std::function<void(int)> finished) {
   if (!opt.headless && !display_available()) eng::log::info("no display: running headless");
 
   eng::World& world = run->world;
-  std::string scene = opt.scene.empty() ? first_scene(world) : opt.scene;
+  std::string scene = opt.scene.empty() ? first_scene(world, opt.level) : opt.scene;
   if (scene == "assult_scene") prepare_level(opt.level);
   try {
     world.load_scene(scene);
@@ -92,7 +100,9 @@ void run_game(const Options& opt, std::function<void(int)> finished) {
     finished(1);
     return;
   }
-  if (!opt.autoplay.empty())
+  if (!opt.autoplay.empty() && opt.campaign > 0)
+    run->campaign = std::make_unique<sniper_autoplay::Campaign>(world, opt.campaign);
+  else if (!opt.autoplay.empty())
     run->bot = std::make_unique<sniper_autoplay::Autoplay>(world, sniper_autoplay::Autoplay::parse_mode(opt.autoplay),
                                                            opt.level);
 

@@ -10,7 +10,11 @@
 
 namespace sniper_app {
 
-std::string first_scene(eng::World& world) {
+std::string first_scene(eng::World& world, int level) {
+  // A level named on the command line opens the level scene directly (a shortcut for tests and
+  // the bot); otherwise the game starts where a player's does, at the start-up scene.
+  if (level >= 0 && world.assets().exists("scenes/assult_scene")) return "assult_scene";
+  if (world.assets().exists("scenes/start_up")) return "start_up";
   return world.assets().exists("scenes/assult_scene") ? "assult_scene" : "engine_showcase";
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// What the start-up scene and the main menu do before a level, until those scenes exist: seed the
-// store's first-run values (each only when absent) and choose the level the level scene sets up.
+// How a run starts: at the start-up scene (which seeds the store and leads through the menus), or,
+// when a level is named on the command line, straight in the level scene. That shortcut does what
+// the start-up scene and the main menu would have done first: seed the store's first-run values
+// (each only when absent) and hand the level scene its level.
 #include <string>
 
 namespace eng {
@@ -9,8 +11,8 @@ class World;
 
 namespace sniper_app {
 
-// The scene a plain start opens: the level scene when the game's content is there.
-std::string first_scene(eng::World& world);
+// The scene a start opens: the level scene when `level` >= 0, else the start-up scene.
+std::string first_scene(eng::World& world, int level);
 
 // Seeds the store like the start-up scene and the main menu would, then hands the level scene its
 // level: `level` > 0 plays that level, 0 the weapon trial, below 0 the furthest unlocked level.

@@ -61,6 +61,8 @@ inline constexpr std::string_view heli_moving_container = "heli_moving_container
 inline constexpr std::string_view lookingpos = "lookingpos";
 inline constexpr std::string_view player_heli = "player_heli";
 inline constexpr std::string_view bullet = "Bullet";
+// ---- menus ----
+inline constexpr std::string_view store = "store";
 }  // namespace tags
 
 namespace keys {
@@ -99,6 +101,10 @@ inline constexpr std::string_view home_ad_count = "Home_ad_count";
 inline constexpr std::string_view reward_ad_count = "Reward_ad_count";
 inline constexpr std::string_view video_watched = "video_watched";
 inline constexpr std::string_view current_weapon = "current_weapon";
+// ---- menus and prompts ----
+inline constexpr std::string_view share_us_propmt = "share_us_propmt";
+inline constexpr std::string_view music_volume = "music_volume";
+inline constexpr std::string_view sound_volume = "sound_volume";
 
 // ---- keys built at run time ----
 inline std::string weapon_unlocked(int n) { return eng::key("weapons_unlocked_", n); }
@@ -144,6 +150,7 @@ inline constexpr std::string_view menu_next = "Next";
 inline constexpr std::string_view menu_play = "Play";
 inline constexpr std::string_view menu_buy = "Buy";
 inline constexpr std::string_view menu_lock = "Lock";
+inline constexpr std::string_view level_click = "play_click_sound";
 }  // namespace cues
 
 namespace types {
@@ -160,10 +167,18 @@ inline constexpr std::string_view enemy_weapon_controller = "enemy_weapon_contro
 inline constexpr std::string_view curve_fadeout_image = "curve_fadeout_image";
 inline constexpr std::string_view mouse_look = "MouseLook";
 inline constexpr std::string_view player_damage_controller = "player_damage_controller";
+// ---- menus ----
+inline constexpr std::string_view share = "Share";
+inline constexpr std::string_view rate_us_check = "rate_us_check";
+inline constexpr std::string_view store_selection = "store_selection";
+inline constexpr std::string_view array_start_pos = "array_start_pos";
+// The language texts' manager; not in the checked list until the language texts are built.
+inline constexpr std::string_view language_changer_manager = "Language_Changer_Manager";
 
 inline constexpr std::string_view referenced_by_name[] = {
     enemy_movement1, heli_controller, heli_static_movement, bird_movement_1, bird_movement_Boat,
     enemy_attacking_1, enemy_weapon_controller, curve_fadeout_image, mouse_look, player_damage_controller,
+    share, rate_us_check, store_selection, array_start_pos,
 };
 }  // namespace types
 

@@ -66,7 +66,20 @@ void read_field(const Json& j, UiCall& v, LoadContext& c) {
     else if (a->is_number()) v.arg = Value(a->get<float>());
     else if (a->is_string()) v.arg = Value(a->get<std::string>());
     else if (a->is_null()) v.has_arg = false;
-    else c.fail("'arg' of an interface call must be a bool, a number or a string");
+    else if (a->is_object() && a->size() == 1 && a->contains("object")) {
+      // {"object": "path"}: a scene object handed to the operation (the button that was pressed,
+      // the panel to go back to).
+      const Json& p = (*a)["object"];
+      if (!p.is_string()) c.fail("'arg' {\"object\": path} needs a path");
+      std::string path = p.get<std::string>();
+      std::string where = c.location();
+      // Resolved once the whole document is built, like every object reference.
+      c.defer([&v, &c, path, where] {
+        Object* o = c.resolve(path);
+        if (!o) throw LoadError(where + ": no object at path '" + path + "'");
+        v.arg = Value(Ref<Object>(o));
+      });
+    } else c.fail("'arg' of an interface call must be a bool, a number, a string or {\"object\": path}");
   }
   eng::read_field(*t, v.target, c);
 }

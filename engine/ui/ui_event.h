@@ -8,7 +8,7 @@
 //     that has it answers; an unanswered message is logged). With "component" it is called on that
 //     component directly, which also reaches objects that are hidden. "set_active" (with a bool)
 //     shows or hides the target itself. Without "arg", the event's own value (a slider's new value)
-//     is passed along.
+//     is passed along. An "arg" of {"object": "path"} hands that scene object to the operation.
 //   - listeners added by code, run next, in the order added:
 //       auto id = button->on_click.add([&] { ... });
 //       button->on_click.add("fire", [&] { ... });   // a keyed listener replaces one with that key

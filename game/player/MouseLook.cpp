@@ -1,9 +1,11 @@
 #include "game/player/MouseLook.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
+#include "game/names.h"
 #include "game/ui/InGameGUI.h"
 #if __has_include("game/enemies/array_start_pos.h")
 #include "game/enemies/array_start_pos.h"
@@ -49,6 +51,9 @@ void MouseLook::awake() {
 void MouseLook::on_enable() { my_once_time_bool = true; }
 
 void MouseLook::start() {
+  // The look sensitivity the player set in the settings (the slider stores it under "sen_value").
+  if (eng::prefs().has_key(game::keys::sen_value))
+    sensitivity = std::clamp(eng::prefs().get_float(game::keys::sen_value), 0.1f, 2.f);
 #ifdef PLAYER_HAS_LAYOUT
   if (eng::Object* env = world().find_with_tag(tags::env))
     if (auto* layout = env->get_component<array_start_pos>()) {

@@ -82,12 +82,12 @@ void InGameGUI::describe(eng::TypeBuilder<InGameGUI>& t) {
   t.op("game_is_ended", &G::game_is_ended);
   t.op("calculate_scores", &G::calculate_scores);
   t.op("make_game_end_mode", &G::make_game_end_mode);
-  t.op("oprn_rate_check", &G::oprn_rate_check);
   t.op("Show_Banner", &G::Show_Banner);
   t.op("Hide_Banner", &G::Hide_Banner);
   t.op("show_ad_without_date_checker", &G::show_ad_without_date_checker);
   t.op("show_ad_with_date_checker", &G::show_ad_with_date_checker);
   t.op("Show_Custom_Interstitial", &G::Show_Custom_Interstitial);
+  describe_prompts(t);
 }
 
 void set_shown(const eng::Ref<eng::Object>& o, bool shown) {

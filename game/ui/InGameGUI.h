@@ -106,8 +106,23 @@ class InGameGUI : public eng::Component {
   void make_game_end_mode();
   eng::Routine permit_to_fire();
 
-  // ---- advertising and rate-us steps of the flow ----
+  // ---- rate-us and share prompts after a win (InGameGUI_prompts.cpp) ----
   void oprn_rate_check();
+  void check_is_heyzap_avail();
+  void yes_or_no(int temp);
+  void rate_us_pressed();
+  void more_game_pressed();
+  void share_game();
+  void simple_share();
+  void share_close_btn();
+  void ok_pressed_doubled();
+  void ok_pressed_share_added_coins();
+  void share_add_coins();
+  bool should_show_rate_us = false;
+  static inline int rate_us_iterator = 1;
+  static void describe_prompts(eng::TypeBuilder<InGameGUI>& t);
+
+  // ---- advertising steps of the flow ----
   void Show_Banner();
   void Hide_Banner();
   void show_ad_without_date_checker(const std::string& network);

@@ -5,7 +5,6 @@
 
 namespace game {
 
-void InGameGUI::oprn_rate_check() {}
 void InGameGUI::Show_Banner() { ads::show_banner(world()); }
 void InGameGUI::Hide_Banner() { ads::hide_banner(world()); }
 void InGameGUI::show_ad_without_date_checker(const std::string& network) { ads::show_interstitial(world(), network); }

@@ -11,6 +11,7 @@ ENGINE_REGISTER(show_values)
 
 void show_values::describe(eng::TypeBuilder<show_values>& t) {
   t.field("type", &show_values::kind);
+  t.field("kind", &show_values::kind);  // the same field: a component entry's own "type" names its type
   t.field("text", &show_values::text);
   t.op("show", &show_values::show);
 }

@@ -179,13 +179,59 @@ void weapon_trial() {
   check(int_of(prefs, "levels_unlocked", 1) == 1, "the weapon trial unlocks no level", dump);
 }
 
+// The bot plays ten levels from a fresh store through the start-up scene and the menus, buying in
+// the stores as it goes. What the store holds afterwards must add up with what the runs reported.
+void menu_campaign() {
+  e2e::TempDir dir;
+  constexpr int kLevels = 10;
+  Run r = run({"--headless", "--autoplay", "--campaign", std::to_string(kLevels), "--seed", "5", "--data-dir",
+               dir.path(), "--fixed-dt", "0.0166667"});
+  if (!check(r.exit_code == 0, "the campaign run exits cleanly", r)) return;
+  const json& total = r.last_line;
+  if (!check(total.is_object() && total.value("outcome", "") == "done", "the campaign ends done, not stuck", r))
+    return;
+  std::vector<json> levels;
+  std::istringstream out(r.result.out);
+  for (std::string l; std::getline(out, l);) {
+    json j = json::parse(l, nullptr, false);
+    if (j.is_object() && j.contains("campaign_level")) levels.push_back(j);
+  }
+  check(levels.size() == kLevels, "one JSON line per level played", r);
+  int paid = 0, won = 0, expected_level = 1;
+  for (const json& l : levels) {
+    paid += int_of(l, "coins");
+    bool w = l["outcome"] == "won";
+    check(int_of(l, "level") == expected_level, "each run plays the furthest unlocked level", r);
+    if (w) ++won, ++expected_level;
+  }
+  check(int_of(total, "levels_played") == kLevels && int_of(total, "won") == won, "the totals count the levels", r);
+  check(int_of(total, "coins_paid") == paid, "the totals add up the coins paid", r);
+  check(won >= 5, "the bot wins most of the first ten levels", r);
+  Run dump;
+  json prefs = prefs_of(dir, dump);
+  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  int spent = int_of(total, "coins_spent");
+  check(spent > 0, "the bot spent coins in the stores", r);
+  check(int_of(prefs, "total_coins") == kFirstRunCoins + paid - spent,
+        "the store holds the first-run coins plus the coins paid minus the coins spent", dump);
+  check(int_of(prefs, "levels_unlocked") == 1 + won, "every win unlocked the next level", dump);
+  int e = int_of(prefs, "weapon_sel_1", 1);
+  check(e == int_of(total, "equipped_weapon"), "the summary names the equipped weapon", dump);
+  for (const char* stat : {"clipsize", "damage", "stability"}) {
+    std::string key = "weapon_" + std::to_string(e) + "_" + stat;
+    check(int_of(prefs, key.c_str()) == total["upgrades"].value(stat, -1), "the upgrades bought are stored", dump);
+  }
+  check(int_of(prefs, "UserConsent") == 1, "consent is recorded at start-up", dump);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<void()>> scenarios = {
-      {"scene_loads", scene_loads}, {"campaign", campaign}, {"idle_loses", idle_loses}, {"weapon_trial", weapon_trial}};
+      {"scene_loads", scene_loads}, {"campaign", campaign}, {"idle_loses", idle_loses}, {"weapon_trial", weapon_trial},
+      {"menu_campaign", menu_campaign}};
   if (argc != 3 || !scenarios.count(argv[2])) {
-    std::fprintf(stderr, "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial\n");
+    std::fprintf(stderr, "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|menu_campaign\n");
     return 2;
   }
   g_exe = argv[1];

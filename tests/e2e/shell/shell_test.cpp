@@ -147,4 +147,17 @@ TEST(Shell, TheShowcaseWindowAnswersAMouseDrag) {
   EXPECT_EQ(j["scene"], "engine_showcase");
 }
 
+TEST(Shell, TheMenuWindowAnswersRealMouseClicks) {
+  if (std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") != 0)
+    GTEST_SKIP() << "xvfb-run and xdotool are installed by scripts/install-deps.sh";
+  TempDir data;
+  auto r = run_program("xvfb-run", {"-a", "-s", "-screen 0 1280x720x24", "bash", SNIPER_MENU_CLICK_SCRIPT, SNIPER_EXE,
+                                    data.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("main menu: level selection"), std::string::npos) << r.out;
+  auto j = nlohmann::json::parse(r.last_line(), nullptr, false);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_EQ(j["scene"], "main_menu");
+}
+
 }  // namespace

@@ -1,0 +1,45 @@
+#include "game/menu/menu_common.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "game/names.h"
+
+namespace game::menu {
+
+void show(const eng::Ref<eng::Object>& o, bool shown) {
+  if (o) o->set_active(shown);
+}
+
+void sound(eng::World& w, std::string_view cue) {
+  if (eng::Object* cam = w.find_with_tag(tags::main_camera))
+    cam->send_message(cue, eng::MessageOptions::DontRequireReceiver);
+}
+
+std::optional<int> parse_price(std::string_view text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  int v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return v;
+}
+
+bool buy_with_coins(int price, const std::function<void()>& deliver) {
+  eng::PrefsStore& p = eng::prefs();
+  if (price < 0) return false;
+  bool bought = false;
+  p.write_group([&] {
+    int coins = p.get_int(keys::total_coins);
+    if (coins < price) return;
+    // What is bought first, then the coins: even where a group were not atomic, coins are never
+    // taken for nothing.
+    deliver();
+    p.set_int(keys::total_coins, coins - price);
+    bought = true;
+  });
+  return bought;
+}
+
+}  // namespace game::menu

@@ -1,0 +1,30 @@
+#pragma once
+// Small steps every menu screen takes: show or hide an optional panel, play an interface sound on
+// the main camera, and buy something with coins so that the coins and the thing bought land
+// together or not at all.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/core.h"
+
+namespace game::menu {
+
+// Shows or hides an optional scene object.
+void show(const eng::Ref<eng::Object>& o, bool shown);
+// Sends an interface sound ("Click", "Next", "Play", "Buy", "Lock") to the main camera; nothing
+// needs to answer.
+void sound(eng::World& w, std::string_view cue);
+
+// A price or a count written in a label: a plain decimal integer (surrounding spaces allowed),
+// nothing else. Empty when the text is not one.
+std::optional<int> parse_price(std::string_view text);
+
+// Spends `price` coins from "total_coins" and runs `deliver` (the store writes of what is bought)
+// in the same write group, so that a purchase is whole or absent even when the process dies in
+// the middle of it. Refused (false, nothing written) when the price is negative or the coins do
+// not suffice; the balance never goes below 0.
+bool buy_with_coins(int price, const std::function<void()>& deliver);
+
+}  // namespace game::menu
