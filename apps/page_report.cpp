@@ -24,7 +24,7 @@ std::string page_report(eng::World& world, long long frames) {
     const eng::ui::Rect r = rt->screen_rect();
     if (r.empty()) continue;
     const eng::Vec2 c = r.center();
-    buttons.push_back({{"name", b->object().name()}, {"x", c.x}, {"y", c.y}});
+    buttons.push_back({{"name", b->object().name()}, {"path", b->object().path()}, {"x", c.x}, {"y", c.y}});
   }
   report["buttons"] = std::move(buttons);
   return report.dump();

@@ -41,6 +41,12 @@ function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
 }
 
+// What a person taps, in order of preference, from the start-up scene to a running level 1: a
+// language (first run), play, level 1, play with the rifle in the weapon store, a notice's ok, and
+// the level's start button.
+const MENU_STEPS = [/languages_panel\/language_1$/, /main_menu_panel\/play$/, /\/level_1\/open$/,
+                    /Weapon_Selection\/.*\/unlocked\/play$/, /nec_panel\/box\/ok$/, /start_button$/];
+
 // A phone held sideways: CSS pixels, at twice the density.
 const VIEW = { width: 800, height: 400, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
 
@@ -119,7 +125,7 @@ try {
 
   // ---- the start: first frame, landscape, pixel ratio --------------------------------------------
   const t0 = Date.now();
-  await open(page, '--seed 5 --level 1');
+  await open(page, '--seed 5');
   let r = await waitReport(page, (x) => x.frames > 0, 120000, 'first frame');
   figures.first_frame_ms = Math.round(await page.evaluate(() => Module.sniperFirstFrameMs));
   figures.page_to_first_frame_ms = Date.now() - t0;
@@ -131,9 +137,13 @@ try {
   check(canvas.cw === VIEW.width && canvas.ch === VIEW.height, `the canvas fills the screen (${canvas.cw}x${canvas.ch} CSS px)`);
   check(canvas.w === VIEW.width * VIEW.deviceScaleFactor && canvas.h === VIEW.height * VIEW.deviceScaleFactor,
         `the canvas draws at the pixel ratio (${canvas.w}x${canvas.h})`);
-  r = await waitReport(page, (x) => x.buttons.length > 0 && x.frames > 20, 60000, 'a button to touch');
-  check(r.screen[0] === canvas.w && r.screen[1] === canvas.h, `the game sees the canvas size (${r.screen})`);
+  // The start-up scene hands over to the main menu, which waits for a touch.
+  r = await waitReport(page, (x) => x.scene !== 'assult_scene' && x.buttons.some((b) => MENU_STEPS.some((m) => m.test(b.path))),
+                       90000, 'the main menu with a button to touch').catch((e) => e);
+  check(!(r instanceof Error), `the start-up scene reaches the menu${r instanceof Error ? ': ' + r.message : ` (${r.scene})`}`);
+  if (r instanceof Error) throw r;
   figures.start_scene = r.scene;
+  check(r.screen[0] === canvas.w && r.screen[1] === canvas.h, `the game sees the canvas size (${r.screen})`);
   const menu = await screenshot(page, 'menu.png');
   check(menu.width > menu.height, `the menu screenshot is a landscape frame (${menu.width}x${menu.height})`);
   check(colourVariety(menu) > 8, `the menu screenshot shows something (${colourVariety(menu)} colours)`);
@@ -165,14 +175,28 @@ try {
   });
   check(/^running(,running)*$/.test(audio), `sound is unlocked after the first touch (${audio})`);
 
-  // ---- a touch on the start button starts the level ------------------------------------------
-  r = await report(page);
-  const start = r.buttons.find((b) => /start|play/i.test(b.name)) || r.buttons[0];
-  const at = await toCss(page, r, start.x, start.y);
-  await page.touchscreen.tap(at.x, at.y);
-  const started = await waitReport(page, (x) => !x.buttons.some((b) => b.name === start.name), 20000,
-                                   `button "${start.name}" gone after the touch`).catch((e) => e);
-  check(!(started instanceof Error), `touching "${start.name}" starts level 1${started instanceof Error ? ': ' + started.message : ''}`);
+  // ---- touches through the menu start level 1 ------------------------------------------------
+  const walked = [];
+  const end = Date.now() + 120000;
+  let started = false;
+  while (!started && Date.now() < end) {
+    r = await report(page);
+    if (r && r.scene === 'assult_scene' && r.game_seconds > 0 && !r.buttons.some((b) => b.name === 'start_button')) {
+      started = true;
+      break;
+    }
+    const step = r && MENU_STEPS.map((m) => r.buttons.find((b) => m.test(b.path))).find(Boolean);
+    if (step) {
+      const at = await toCss(page, r, step.x, step.y);
+      await page.touchscreen.tap(at.x, at.y);
+      if (walked[walked.length - 1] !== step.path) walked.push(step.path);
+      await new Promise((ok) => setTimeout(ok, 700));  // the screen changes over a few frames
+    } else {
+      await new Promise((ok) => setTimeout(ok, 200));
+    }
+  }
+  figures.menu_walk = walked;
+  check(started, `touches through the menu start level 1 (${walked.join(' > ') || 'nothing touched'})`);
 
   // ---- the bot plays level 1 to a win ---------------------------------------------------------
   // One game page at a time (two would share, and race for, the same stored progress).
