@@ -9,6 +9,7 @@
 #include "apps/game_session.h"
 #include "engine/core/core.h"
 #include "engine/platform/data_dir.h"
+#include "engine/platform/instance_lock.h"
 #include "engine/platform/prefs_store.h"
 
 int main(int argc, char** argv) {
@@ -25,11 +26,25 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  std::filesystem::path data_dir =
-      opt.data_dir.empty() ? eng::default_data_dir("sniper") : std::filesystem::path(opt.data_dir);
+  // Exit codes: 1 the player's data cannot be used, 3 another copy of the game runs on it.
+  std::filesystem::path data_dir;
+  std::unique_ptr<eng::InstanceLock> lock;
   std::unique_ptr<eng::PrefsStore> store;
   try {
-    std::filesystem::create_directories(data_dir);
+    data_dir = opt.data_dir.empty() ? eng::default_data_dir("sniper") : std::filesystem::path(opt.data_dir);
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    if (ec && !std::filesystem::exists(data_dir)) {
+      std::fprintf(stderr, "sniper: the data folder '%s' is missing and cannot be created (%s)\n",
+                   data_dir.c_str(), ec.message().c_str());
+      return 1;
+    }
+    eng::InstanceLock::Result taken = eng::InstanceLock::acquire(data_dir);
+    if (!taken.lock) {
+      std::fprintf(stderr, "sniper: %s\n", taken.message.c_str());
+      return taken.outcome == eng::InstanceLock::Outcome::held_elsewhere ? 3 : 1;
+    }
+    lock = std::move(taken.lock);
     store = eng::PrefsStore::open(data_dir / "prefs.db");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sniper: cannot open the player's data: %s\n", e.what());

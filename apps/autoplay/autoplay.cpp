@@ -127,7 +127,7 @@ struct Autoplay::Impl {
     outcome = how;
     phase = Phase::done;
     end_game_seconds = world.time().time;
-    if (coins_read) coins_paid = eng::prefs().get_int(game::keys::total_coins) - coins_before;
+    if (coins_read) coins_paid = eng::saturating_sub(eng::prefs().get_int(game::keys::total_coins), coins_before);
     fingers.lift(Finger::look);
     fingers.lift(Finger::fire);
     fingers.lift(Finger::hand);
@@ -249,7 +249,7 @@ struct Autoplay::Impl {
       // the bolt cycled) so that the next press counts.
       if (!want || !widget || !widget->is_held()) fingers.lift(Finger::fire);
     } else if (want && fingers.press(Finger::fire, *button)) {
-      ++shots;
+      shots = eng::saturating_add(shots, 1);
     }
   }
 
@@ -261,7 +261,7 @@ struct Autoplay::Impl {
       if (auto medic = view.medic_button()) {
         tap(*medic);
         last_medic_tap = n;
-        ++medic_kits_used;
+        medic_kits_used = eng::saturating_add(medic_kits_used, 1);
         return;
       }
     // A switch that did not change the weapon in hand (the level offers only one) is not tried again.
@@ -274,7 +274,7 @@ struct Autoplay::Impl {
         tap(*sw);
         last_switch_tap = n;
         switch_from = view.current_gun();
-        ++weapon_switches;
+        weapon_switches = eng::saturating_add(weapon_switches, 1);
         return;
       }
     // The scope drops for every reload; raise it again.

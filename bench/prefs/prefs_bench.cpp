@@ -80,6 +80,28 @@ void BM_SetInt(benchmark::State& state) {
 }
 BENCHMARK(BM_SetInt)->Arg(0)->Arg(1);
 
+// A level's reward: four related keys, as four commits (range 0) or one group (range 1).
+void BM_RewardWrites(benchmark::State& state) {
+  BenchStore store(eng::PrefsDurability::survive_process_kill);
+  eng::PrefsStore& p = *store;
+  int n = 0;
+  const auto reward = [&p, &n] {
+    ++n;
+    p.set_int("levels_unlocked", n);
+    p.set_int("total_coins", 10 + n);
+    p.set_int("air_strike_count", 3 + n);
+    p.set_float("level_end_total_fps", static_cast<float>(n));
+  };
+  for (auto _ : state) {
+    if (state.range(0) == 1)
+      p.write_group(reward);
+    else
+      reward();
+  }
+  state.SetLabel(state.range(0) == 1 ? "one group" : "four commits");
+}
+BENCHMARK(BM_RewardWrites)->Arg(0)->Arg(1);
+
 void BM_SetFloatUnchanged(benchmark::State& state) {
   BenchStore store(eng::PrefsDurability::survive_process_kill);
   for (auto _ : state) (*store).set_float("sen_value", 0.5f);  // a slider held still: nothing to commit

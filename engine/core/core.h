@@ -42,6 +42,7 @@
 #include "engine/core/random.h"
 #include "engine/core/reflection.h"
 #include "engine/core/routine.h"
+#include "engine/core/saturating.h"
 #include "engine/core/scene_io.h"
 #include "engine/core/singleton.h"
 #include "engine/core/time.h"

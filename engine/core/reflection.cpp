@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -43,6 +44,8 @@ float number(const Json& j, LoadContext& c) {
   if (!j.is_number()) c.fail("expected a number, got " + std::string(j.type_name()));
   double d = j.get<double>();
   if (!std::isfinite(d)) c.fail("number is not finite");
+  // Beyond the float range the cast would give an infinity (or undefined behaviour).
+  if (std::fabs(d) > std::numeric_limits<float>::max()) c.fail("number " + j.dump() + " is out of range for a float");
   return static_cast<float>(d);
 }
 

@@ -223,7 +223,13 @@ Object& build_entry(World& w, const Json& j, Object* parent, DocContext& c) {
       if (g_template_depth >= kMaxTemplateDepth)
         c.fail("template '" + id + "': templates nested more than " + std::to_string(kMaxTemplateDepth) +
                " deep (does it contain itself?)");
-      o = &build_template(w, *t, parent);
+      try {
+        o = &build_template(w, *t, parent);
+      } catch (const LoadError& e) {
+        // The template's own message names its file, object and field; this adds the scene and
+        // the instance that used it, which is where the mistake is usually fixed.
+        c.fail(std::string("template '") + id + "': " + e.what());
+      }
       if (j.contains("name")) o->set_name(name);
       build_body(w, j, *o, c);
       if (auto ov = j.find("overrides"); ov != j.end()) apply_overrides(*ov, *o, c);

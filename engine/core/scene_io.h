@@ -13,6 +13,9 @@
 // template relative to the template's root ("" or "." is the root itself); a leading "/" looks up a
 // live object of the running world. Asset references are ids (see asset_db.h).
 // Loading checks everything and throws LoadError naming the file, the object path and the field.
+// An error inside a template names first the document and the instance that used it, then the
+// template's own file, object path and field. A number beyond the float range is an error, not an
+// infinity.
 #include <memory>
 #include <string>
 #include <vector>

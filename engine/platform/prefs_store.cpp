@@ -33,7 +33,7 @@ constexpr std::string_view kCreateTable =
     " value"
     ") WITHOUT ROWID";
 constexpr std::string_view kSelectAll = "SELECT key, type, value FROM prefs";
-constexpr std::string_view kSelectOne = "SELECT type, value FROM prefs WHERE key = ?1";
+constexpr std::string_view kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 constexpr std::string_view kUpsert =
     "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
     " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -104,17 +104,56 @@ std::filesystem::path with_suffix(const std::filesystem::path& file, std::string
   return p;
 }
 
+// A name beside the file, "<file><kind><UTC time>" (then "-2", "-3", ...), that neither the file nor
+// its write-ahead log takes yet.
+std::filesystem::path free_name_beside(const std::filesystem::path& file, std::string_view kind) {
+  std::error_code ec;
+  const auto taken = [&ec](const std::filesystem::path& p) {
+    return std::filesystem::exists(p, ec) || std::filesystem::exists(with_suffix(p, "-wal"), ec);
+  };
+  const std::string base = std::string(kind) + utc_timestamp();
+  std::filesystem::path name = with_suffix(file, base);
+  for (int n = 2; taken(name); ++n) name = with_suffix(file, base + "-" + std::to_string(n));
+  return name;
+}
+
+// Copies the store file and its write-ahead log, exactly as they are, to a free name of the kind;
+// `problem` says why not when it could not.
+std::filesystem::path copy_aside(const std::filesystem::path& file, std::string_view kind, std::string& problem) {
+  const std::filesystem::path copy = free_name_beside(file, kind);
+  std::error_code ec;
+  std::filesystem::copy_file(file, copy, ec);
+  const std::filesystem::path log = with_suffix(file, "-wal");
+  if (!ec && std::filesystem::exists(log, ec)) std::filesystem::copy_file(log, with_suffix(copy, "-wal"), ec);
+  if (ec) {
+    problem = ec.message();
+    std::filesystem::remove(copy, ec);
+    std::filesystem::remove(with_suffix(copy, "-wal"), ec);
+  }
+  return copy;
+}
+
+// What a row's value column holds, for the log: "text 'lots'", "integer 1099511627776", ...
+std::string describe_stored(const sqlite::Statement& row, int column) {
+  switch (row.column_type(column)) {
+    case SQLITE_INTEGER: return "found the integer " + std::to_string(row.column_int(column));
+    case SQLITE_FLOAT: return "found the real number " + std::to_string(row.column_double(column));
+    case SQLITE_TEXT: {
+      constexpr std::size_t kShown = 40;
+      const std::string_view text = row.column_text(column);
+      return "found the text " + in_quotes(text.substr(0, kShown)) + (text.size() > kShown ? "..." : "");
+    }
+    case SQLITE_NULL: return "found no value";
+    default: return "found binary data";
+  }
+}
+
 // Moves a damaged store (and its write-ahead log, which would otherwise be replayed into the next,
 // fresh file) to "<file>.corrupt-<UTC time>" and says what happened, for the error message.
 std::string set_aside(const std::filesystem::path& file, const std::string& damage) {
   // Already reporting one failure: the checks here must not throw a second, vaguer one.
   std::error_code ec;
-  const auto taken = [&ec](const std::filesystem::path& p) {
-    return std::filesystem::exists(p, ec) || std::filesystem::exists(with_suffix(p, "-wal"), ec);
-  };
-  const std::string base = ".corrupt-" + utc_timestamp();
-  std::filesystem::path aside = with_suffix(file, base);
-  for (int n = 2; taken(aside); ++n) aside = with_suffix(file, base + "-" + std::to_string(n));
+  const std::filesystem::path aside = free_name_beside(file, ".corrupt-");
 
   const std::string what = "settings store " + in_quotes(file.string()) + " is damaged (" + damage + ")";
   std::filesystem::rename(file, aside, ec);
@@ -152,7 +191,10 @@ struct PrefsStore::Backend {
                                                               : "PRAGMA synchronous = NORMAL");
     db.exec(kCreateTable);
     upsert.emplace(db.handle(), kUpsert);
-    select_one.emplace(db.handle(), kSelectOne);
+    delete_one.emplace(db.handle(), kDeleteOne);
+    // IMMEDIATE takes the write lock at once, so a group never half-runs before finding it taken.
+    begin.emplace(db.handle(), "BEGIN IMMEDIATE");
+    commit.emplace(db.handle(), "COMMIT");
   }
 
   void loaded() { sqlite3_db_config(db.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); }
@@ -174,28 +216,71 @@ struct PrefsStore::Backend {
     } else {
       upsert->bind_text(3, std::get<std::string>(value));
     }
-    upsert->step();  // autocommit: the row is committed when this returns
+    upsert->step();
   }
 
-  // What the file holds for the key: nothing when absent or unreadable as a value.
-  std::optional<PrefsValue> read(std::string_view key) {
-    struct ResetOnExit {
-      sqlite::Statement& s;
-      ~ResetOnExit() { s.reset(); }
-    } reset{*select_one};
-    select_one->bind_text(1, key);
-    if (!select_one->step()) return std::nullopt;
-    return decode(*select_one, 0, 1);
+  // Every value of the batch in one transaction: all of them are on the file when this returns,
+  // or (it throws) none of them.
+  void save_all(const KeyMap<PrefsValue>& batch) {
+    if (batch.size() == 1) {  // autocommit is one transaction already
+      save(batch.begin()->first, batch.begin()->second);
+      return;
+    }
+    begin->step();
+    begin->reset();
+    try {
+      for (const auto& [key, value] : batch) save(key, value);
+      commit->step();
+      commit->reset();
+    } catch (...) {
+      commit->reset();
+      // Leaves the file as the last commit made it; if even that fails SQLite has rolled back itself.
+      if (!sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
+  void remove(const std::vector<std::string>& keys) {
+    begin->step();
+    begin->reset();
+    try {
+      for (const std::string& key : keys) {
+        delete_one->bind_text(1, key);
+        delete_one->step();
+        delete_one->reset();
+      }
+      commit->step();
+      commit->reset();
+    } catch (...) {
+      delete_one->reset();
+      commit->reset();
+      if (!sqlite3_get_autocommit(db.handle())) sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
   }
 
   std::string name;
   sqlite::Connection db;  // declared before the statements: they must be finalised first
   std::optional<sqlite::Statement> upsert;
-  std::optional<sqlite::Statement> select_one;
+  std::optional<sqlite::Statement> delete_one;
+  std::optional<sqlite::Statement> begin;
+  std::optional<sqlite::Statement> commit;
 };
 
 PrefsStore::PrefsStore() = default;
-PrefsStore::~PrefsStore() = default;
+
+PrefsStore::~PrefsStore() {
+  if (!backend_ || unsaved_.empty()) return;
+  try {
+    backend_->save_all(unsaved_);
+    return;
+  } catch (const sqlite::Failure& failure) {
+    std::string keys;
+    for (const auto& [key, value] : unsaved_) keys += (keys.empty() ? "" : ", ") + in_quotes(key);
+    prefs_log("settings store " + in_quotes(backend_->name) + " still cannot be saved (" + failure.what() +
+              "); these values are lost: " + keys);
+  }
+}
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& file) {
   return open(file, PrefsDurability::survive_process_kill);
@@ -224,16 +309,46 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& file, 
 
 void PrefsStore::load() {
   sqlite::Statement all(backend_->db.handle(), kSelectAll);
+  std::vector<std::string> unreadable, why;
   while (all.step()) {
     std::string key(all.column_text(0));
     std::optional<PrefsValue> value = decode(all, 1, 2);
-    if (!value) throw Damaged("key " + in_quotes(key) + " has no readable " + std::string(all.column_text(1)) + " value");
+    if (!value) {
+      why.push_back("key " + in_quotes(key) + " has no readable " + std::string(all.column_text(1)) + " value (" +
+                    describe_stored(all, 2) + ")");
+      unreadable.push_back(std::move(key));
+      continue;
+    }
     cache_.emplace(std::move(key), std::move(*value));
   }
+  if (!unreadable.empty()) drop_unreadable(unreadable, why);
+}
+
+// One bad value must not cost the player everything else: keep a copy of the file as it was, then
+// take the unreadable rows out so the next start does not meet them again.
+void PrefsStore::drop_unreadable(const std::vector<std::string>& keys, const std::vector<std::string>& why) {
+  const std::string kept = std::to_string(cache_.size()) + " other values are kept";
+  for (const std::string& line : why) prefs_log(line + "; dropped it, " + kept);
+  const std::filesystem::path file = backend_->name;
+  std::string copy_problem;
+  const std::filesystem::path copy = copy_aside(file, ".unreadable-", copy_problem);
+  if (!copy_problem.empty()) {
+    // Without a copy the rows stay on the file (unread); a later write of the key replaces them.
+    prefs_log("could not keep a copy of settings store " + in_quotes(file.string()) + " (" + copy_problem +
+              "), so its unreadable rows were left on the file");
+    return;
+  }
+  try {
+    backend_->remove(keys);
+  } catch (const sqlite::Failure& failure) {
+    prefs_log("could not remove the unreadable rows from " + in_quotes(file.string()) + ": " + failure.what());
+  }
+  prefs_log("the settings store as it was found is kept at " + in_quotes(copy.string()));
 }
 
 template <typename T>
 const T* PrefsStore::find(std::string_view key) const {
+  retry_if_due();
   const auto it = cache_.find(key);
   if (it == cache_.end()) return nullptr;
   if (const T* v = std::get_if<T>(&it->second)) return v;
@@ -260,70 +375,97 @@ std::string PrefsStore::get_string(std::string_view key, std::string_view def) c
   return v ? *v : std::string(def);
 }
 
-bool PrefsStore::has_key(std::string_view key) const { return cache_.find(key) != cache_.end(); }
+bool PrefsStore::has_key(std::string_view key) const {
+  retry_if_due();
+  return cache_.find(key) != cache_.end();
+}
 
 void PrefsStore::set_int(std::string_view key, int v) { write(key, v); }
 void PrefsStore::set_float(std::string_view key, float v) { write(key, v); }
 void PrefsStore::set_string(std::string_view key, std::string_view v) { write(key, std::string(v)); }
 
-namespace {
-// Write groups in progress (the store belongs to the main thread), and whether one has written.
-int g_group_depth = 0;
-bool g_group_wrote = false;
-
-void committed() {
-  if (g_group_depth > 0) {
-    g_group_wrote = true;
-    return;
-  }
-  prefs_committed();
-}
-}  // namespace
-
 void PrefsStore::write_group(const std::function<void()>& writes) {
-  struct Depth {
-    Depth() { ++g_group_depth; }
-    ~Depth() {
-      if (--g_group_depth == 0 && std::exchange(g_group_wrote, false)) prefs_committed();
-    }
-  } depth;
-  writes();
+  const std::size_t mark = group_undo_.size();
+  ++group_depth_;
+  try {
+    writes();
+  } catch (...) {
+    undo_to(mark);
+    --group_depth_;
+    throw;
+  }
+  if (--group_depth_ > 0) return;  // the outer group commits
+  group_undo_.clear();
+  KeyMap<PrefsValue> batch = std::move(group_writes_);
+  group_writes_.clear();
+  if (!batch.empty()) commit(std::move(batch));
+}
+
+void PrefsStore::undo_to(std::size_t mark) {
+  const auto restore = [](KeyMap<PrefsValue>& map, const std::string& key, std::optional<PrefsValue>& before) {
+    if (before)
+      map.insert_or_assign(key, std::move(*before));
+    else
+      map.erase(key);
+  };
+  while (group_undo_.size() > mark) {
+    Undo& u = group_undo_.back();
+    restore(cache_, u.key, u.cache_before);
+    restore(group_writes_, u.key, u.group_before);
+    group_undo_.pop_back();
+  }
 }
 
 void PrefsStore::write(std::string_view key, PrefsValue value) {
   const auto it = cache_.find(key);
   if (it != cache_.end() && same_value(it->second, value)) return;
-  try {
-    backend_->save(key, value);
-  } catch (const sqlite::Failure& failure) {
-    resync_from_file(key);
-    throw PrefsError("could not save " + in_quotes(key) + " to settings store " + in_quotes(backend_->name) + ": " +
-                     failure.what());
+  if (group_depth_ > 0) {
+    const auto in_group = group_writes_.find(key);
+    group_undo_.push_back({std::string(key), it != cache_.end() ? std::optional(it->second) : std::nullopt,
+                           in_group != group_writes_.end() ? std::optional(in_group->second) : std::nullopt});
+    cache_.insert_or_assign(std::string(key), value);
+    group_writes_.insert_or_assign(std::string(key), std::move(value));
+    return;
   }
-  if (it != cache_.end())
-    it->second = std::move(value);
-  else
-    cache_.emplace(std::string(key), std::move(value));
-  committed();
+  cache_.insert_or_assign(std::string(key), value);
+  KeyMap<PrefsValue> batch;
+  batch.emplace(std::string(key), std::move(value));
+  commit(std::move(batch));
 }
 
-// After a failed write SQLite has rolled the statement back, so the file should still hold the old
-// value; reading it back makes sure the cache shows the file and not what we hoped to write.
-void PrefsStore::resync_from_file(std::string_view key) {
-  std::optional<PrefsValue> on_file;
+// Commits the batch together with whatever earlier failed commits left unsaved, in one transaction,
+// so the file only ever moves from one state the game made to a later one.
+void PrefsStore::commit(KeyMap<PrefsValue> batch) const {
+  for (auto& [key, value] : unsaved_) batch.try_emplace(key, value);  // the newer value wins
   try {
-    on_file = backend_->read(key);
-  } catch (const sqlite::Failure&) {
-    return;  // the file cannot be read either; the cache still holds what it last confirmed
+    backend_->save_all(batch);
+  } catch (const sqlite::Failure& failure) {
+    unsaved_ = std::move(batch);
+    next_retry_ = std::chrono::steady_clock::now() + retry_interval_;
+    if (!failing_)
+      prefs_log("could not save to settings store " + in_quotes(backend_->name) + " (" + failure.what() +
+                "); keeping " + std::to_string(unsaved_.size()) +
+                " value(s) in memory and trying again at the next write");
+    failing_ = true;
+    return;
   }
-  const auto it = cache_.find(key);
-  if (!on_file) {
-    if (it != cache_.end()) cache_.erase(it);
-  } else if (it != cache_.end()) {
-    it->second = std::move(*on_file);
-  } else {
-    cache_.emplace(std::string(key), std::move(*on_file));
+  if (failing_) {
+    prefs_log("settings store " + in_quotes(backend_->name) + " saves again; " + std::to_string(batch.size()) +
+              " value(s) held in memory reached the file");
+    failing_ = false;
   }
+  unsaved_.clear();
+  prefs_committed();  // the platform may need to write the file back (the browser's storage)
+}
+
+bool PrefsStore::retry_unsaved() {
+  if (!unsaved_.empty() && group_depth_ == 0) commit({});
+  return unsaved_.empty();
+}
+
+void PrefsStore::retry_if_due() const {
+  if (unsaved_.empty() || group_depth_ > 0 || std::chrono::steady_clock::now() < next_retry_) return;
+  commit({});
 }
 
 std::vector<std::string> PrefsStore::keys() const {

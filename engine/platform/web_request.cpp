@@ -9,6 +9,7 @@ const char* web_error_name(WebError e) {
   switch (e) {
     case WebError::None: return "none";
     case WebError::BadUrl: return "bad address";
+    case WebError::BadOptions: return "bad options";
     case WebError::Connect: return "cannot connect";
     case WebError::Timeout: return "timed out";
     case WebError::Http: return "HTTP error";

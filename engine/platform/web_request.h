@@ -13,7 +13,8 @@
 //   }
 //
 // Only http and https addresses are fetched. Every request has a connect timeout, a total timeout
-// and a response size limit; exceeding any of them ends it with an error. An HTTP status of 400 or
+// and a response size limit; exceeding any of them ends it with an error. Timeouts must be above
+// 0 ms: a request asked with 0 or less is refused (BadOptions), it never waits for ever. An HTTP status of 400 or
 // more is an error too (the status and the body are still there to read).
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,7 @@ struct WebRequestOptions {
 enum class WebError {
   None,
   BadUrl,     // not an http or https address, or malformed
+  BadOptions, // a timeout of 0 or below (which would mean "wait for ever"), a negative redirect limit
   Connect,    // host not found, connection refused
   Timeout,    // connect or total timeout
   Http,       // the server answered with a status of 400 or more

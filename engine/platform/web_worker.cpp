@@ -28,6 +28,29 @@ std::string no_proxy_list() {
 }
 
 // Checks the address before any connection is made; returns why it is refused, or "".
+// Limits that curl would take to mean "none": a timeout of 0 waits for ever, and a negative one
+// is refused by curl, which leaves the transfer without a timeout too.
+std::string refuse_options(const WebRequestOptions& o) {
+  if (o.total_timeout_ms <= 0)
+    return "the total timeout must be above 0 ms, not " + std::to_string(o.total_timeout_ms);
+  if (o.connect_timeout_ms <= 0)
+    return "the connect timeout must be above 0 ms, not " + std::to_string(o.connect_timeout_ms);
+  if (o.max_redirects < 0) return "the redirect limit must be 0 or more, not " + std::to_string(o.max_redirects);
+  return "";
+}
+
+// Remembers the first curl option that was refused.
+struct OptionCheck {
+  CURLcode code = CURLE_OK;
+  std::string failed;
+  void operator()(CURLcode rc, const char* option) {
+    if (rc != CURLE_OK && failed.empty()) {
+      code = rc;
+      failed = option;
+    }
+  }
+};
+
 std::string refuse_url(const std::string& url) {
   CURLU* u = curl_url();
   struct Free {
@@ -124,6 +147,10 @@ void Worker::start(Job job) {
     publish(Result{job.id, WebError::BadUrl, why, 0, {}, nullptr});
     return;
   }
+  if (std::string why = refuse_options(job.options); !why.empty()) {
+    publish(Result{job.id, WebError::BadOptions, why, 0, {}, nullptr});
+    return;
+  }
   auto t = std::make_unique<Transfer>();
   t->job = std::move(job);
   t->easy = curl_easy_init();
@@ -133,26 +160,39 @@ void Worker::start(Job job) {
   }
   const WebRequestOptions& o = t->job.options;
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.max_redirects > 0 ? 1L : 0L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.max_redirects));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.total_timeout_ms));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.max_bytes));
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "sniper-game");
+  // Every option is checked: one that curl refuses would otherwise leave its default in force
+  // silently (a refused timeout means no timeout at all).
+  OptionCheck set;
+  set(curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str()), "URL");
+  set(curl_easy_setopt(e, CURLOPT_PRIVATE, t.get()), "PRIVATE");
+  set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L), "NOSIGNAL");
+  set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf), "ERRORBUFFER");
+  set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::on_body), "WRITEFUNCTION");
+  set(curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get()), "WRITEDATA");
+  set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::on_header), "HEADERFUNCTION");
+  set(curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get()), "HEADERDATA");
+  set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"), "PROTOCOLS_STR");
+  set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"), "REDIR_PROTOCOLS_STR");
+  set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, o.max_redirects > 0 ? 1L : 0L), "FOLLOWLOCATION");
+  set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(o.max_redirects)), "MAXREDIRS");
+  set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connect_timeout_ms)), "CONNECTTIMEOUT_MS");
+  set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(o.total_timeout_ms)), "TIMEOUT_MS");
+  set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.max_bytes)), "MAXFILESIZE_LARGE");
+  set(curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""), "ACCEPT_ENCODING");
+  set(curl_easy_setopt(e, CURLOPT_USERAGENT, "sniper-game"), "USERAGENT");
   std::string no_proxy = no_proxy_list();
-  curl_easy_setopt(e, CURLOPT_NOPROXY, no_proxy.c_str());  // curl copies string options
-  curl_multi_add_handle(as_multi(multi_), e);
+  set(curl_easy_setopt(e, CURLOPT_NOPROXY, no_proxy.c_str()), "NOPROXY");  // curl copies string options
+  if (!set.failed.empty()) {
+    publish(Result{t->job.id, WebError::Network,
+                   "could not set up the transfer: option " + set.failed + ": " + curl_easy_strerror(set.code), 0, {},
+                   nullptr});
+    return;
+  }
+  if (const CURLMcode added = curl_multi_add_handle(as_multi(multi_), e); added != CURLM_OK) {
+    publish(Result{t->job.id, WebError::Network,
+                   std::string("could not start the transfer: ") + curl_multi_strerror(added), 0, {}, nullptr});
+    return;
+  }
   active_.push_back(std::move(t));
 }
 

@@ -1,6 +1,7 @@
 #include "game/session/level_reward.h"
 
 #include "engine/core/random.h"
+#include "engine/core/saturating.h"
 #include "engine/platform/prefs_store.h"
 #include "game/names.h"
 #include "game/session/GameManager.h"
@@ -26,15 +27,19 @@ level_reward reward_for(const level_outcome& o) {
   r.per_soldier = o.per_soldier;
   r.levels_unlocked_after = o.levels_unlocked;
   if (!o.won) return r;
-  int coins = o.humvees * kCoinsPerHumvee + o.per_soldier * o.soldiers + o.helis * kCoinsPerHeli +
-              o.tanks * kCoinsPerHeavy;
+  // Every step saturates: no count, however large, can turn the pay negative.
+  using eng::saturating_add, eng::saturating_mul;
+  int coins = saturating_add(
+      saturating_add(saturating_mul(o.humvees, kCoinsPerHumvee), saturating_mul(o.per_soldier, o.soldiers)),
+      saturating_add(saturating_mul(o.helis, kCoinsPerHeli), saturating_mul(o.tanks, kCoinsPerHeavy)));
   if (o.level_no >= o.levels_unlocked) {
     r.first_win = true;
-    coins *= 2;
+    coins = saturating_mul(coins, 2);
     if (o.levels_unlocked == kAirStrikeBonusLevel) r.air_strike_bonus = kAirStrikeBonus;
-    r.levels_unlocked_after = o.levels_unlocked + 1;
+    r.levels_unlocked_after = saturating_add(o.levels_unlocked, 1);
   }
-  r.coins = coins + o.head_shots * kCoinsPerHeadShot;  // head shots are never doubled
+  // Head shots are never doubled.
+  r.coins = saturating_add(coins, saturating_mul(o.head_shots, kCoinsPerHeadShot));
   return r;
 }
 
@@ -60,9 +65,10 @@ level_reward pay_level_reward(bool won, int head_shots) {
       p.set_float(keys::music_volume_old, kMusicVolumeAfterLoss);
       return;
     }
-    if (r.air_strike_bonus) p.set_int(keys::air_strike_count, p.get_int(keys::air_strike_count) + r.air_strike_bonus);
+    if (r.air_strike_bonus)
+      p.set_int(keys::air_strike_count, eng::saturating_add(p.get_int(keys::air_strike_count), r.air_strike_bonus));
     if (r.first_win) p.set_int(keys::levels_unlocked, r.levels_unlocked_after);
-    p.set_int(keys::total_coins, p.get_int(keys::total_coins) + r.coins);
+    p.set_int(keys::total_coins, eng::saturating_add(p.get_int(keys::total_coins), r.coins));
   });
   return r;
 }

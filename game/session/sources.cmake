@@ -7,6 +7,7 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/level_ambience.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_reward.cpp
   ${CMAKE_CURRENT_LIST_DIR}/name_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/store_writes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/weapon_stat_labels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tutorial.cpp
 )

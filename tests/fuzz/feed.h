@@ -79,6 +79,7 @@ Outcome feed_nav_geometry(std::string_view bytes);
 Outcome feed_nav_data(std::string_view bytes);
 Outcome feed_input_script(std::string_view bytes);
 Outcome feed_web_image(std::string_view bytes);
+Outcome feed_settings_store(std::string_view bytes);
 
 // The source tree the corpora and fixtures are read from.
 std::filesystem::path source_dir();

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <functional>
+
 #include "engine/nav/nav_bake.h"
+#include "engine/platform/prefs_store.h"
 #include "tests/engine/audio/sound_files.h"
 #include "tests/fuzz/feed.h"
 #include "tests/fuzz/seed_data.h"
@@ -112,6 +115,31 @@ void nav_seeds(const path& dir) {
   put(dir / "four_tiles.nav", bake(30, 64));
 }
 
+// Stores as the game leaves them: every type of value, and many pages of keys.
+void store_seeds(const path& dir) {
+  std::filesystem::create_directories(dir);
+  const auto made = [&dir](const char* name, const std::function<void(eng::PrefsStore&)>& fill) {
+    const path file = dir / name;
+    std::filesystem::remove(file);
+    {
+      auto store = eng::PrefsStore::open(file);
+      fill(*store);
+    }  // closing folds the log into the file: the seed is one file
+    std::printf("%8ju  %s\n", static_cast<std::uintmax_t>(std::filesystem::file_size(file)), file.string().c_str());
+  };
+  made("first_run.db", [](eng::PrefsStore& p) {
+    p.set_int("total_coins", 10);
+    p.set_int("levels_unlocked", 1);
+    p.set_float("sen_value", 0.5f);
+    p.set_float("level_end_total_fps", 60.f);
+    p.set_string("Music", "no");
+    p.set_string("which_country", "");
+  });
+  made("many_keys.db", [](eng::PrefsStore& p) {
+    for (int i = 0; i < 300; ++i) p.set_string(eng::key("weapon_", i, "_note"), std::string(i % 50, 'n'));
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,5 +153,6 @@ int main(int argc, char** argv) {
   wav_seeds(corpus / "wav");
   ogg_seeds(corpus / "ogg");
   nav_seeds(corpus / "nav_data");
+  store_seeds(corpus / "settings_store");
   return 0;
 }

@@ -28,6 +28,7 @@ const std::vector<Parser>& parsers() {
       {"nav_data", feed_nav_data, {"tests/fuzz/corpus/nav_data"}, 2000},
       {"input_script", feed_input_script, {"tests/fuzz/corpus/input_script"}, 3000},
       {"web_image", feed_web_image, {"tests/fuzz/corpus/image"}, 2000},
+      {"settings_store", feed_settings_store, {"tests/fuzz/corpus/settings_store"}, 600},
   };
   return table;
 }

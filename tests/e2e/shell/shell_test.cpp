@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/platform/instance_lock.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/render/image_io.h"
 #include "tests/e2e/shell/run_program.h"
@@ -85,6 +86,61 @@ TEST(Shell, ACorruptStoreIsReportedAndSetAside) {
   for (auto& e : std::filesystem::directory_iterator(data.path()))
     kept |= e.path().filename().string().find("prefs.db.corrupt") == 0;
   EXPECT_TRUE(kept) << "the damaged file must be kept aside";
+}
+
+TEST(Shell, ASecondCopyOnTheSameDataFolderIsTurnedAwayWithoutTouchingTheStore) {
+  TempDir data;
+  const std::filesystem::path store = std::filesystem::path(data.path()) / "prefs.db";
+  auto first = eng::InstanceLock::acquire(data.path());  // this test plays the first copy
+  ASSERT_NE(first.lock, nullptr) << first.message;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--dump-prefs", "--data-dir", data.path()},
+        std::vector<std::string>{"--headless", "--frames", "3", "--data-dir", data.path()}}) {
+    auto r = run_program(SNIPER_EXE, args);
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+    EXPECT_NE(r.err.find("in use by another copy of the game"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(data.path()), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(store)) << "the second copy must not open the store";
+  }
+  first.lock.reset();
+  auto r = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", data.path()});
+  EXPECT_EQ(r.exit_code, 0) << "once the first copy is gone the folder is free: " << r.err;
+}
+
+// Storage that fills up right after the store opens (files may not grow past 33 KiB: room for the
+// store's shared-memory index, and for a few commits in its log): the level still plays to its end,
+// the reward is paid in this run, and the file keeps a whole state the game made.
+TEST(Shell, AFullDiskDuringPlayNeitherEndsTheGameNorBreaksTheStore) {
+  TempDir data;
+  const std::string command = std::string("trap '' XFSZ; ulimit -f 33; exec '") + SNIPER_EXE +
+                              "' --headless --data-dir '" + data.path() +
+                              "' --seed 1 --fixed-dt 0.025 --autoplay --level 1";
+  auto r = run_program("/bin/bash", {"-c", command});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("could not save to settings store"), std::string::npos) << r.err;
+  const auto summary = nlohmann::json::parse(r.last_line(), nullptr, false);
+  ASSERT_TRUE(summary.is_object()) << r.out;
+  EXPECT_EQ(summary.value("outcome", ""), "won") << r.last_line();
+  EXPECT_GT(summary.value("coins", 0), 0) << "the reward is paid in the run: " << r.last_line();
+
+  auto dump = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", data.path()});
+  ASSERT_EQ(dump.exit_code, 0) << "the store opens afterwards: " << dump.err;
+  const auto kept = nlohmann::json::parse(dump.last_line());
+  const int unlocked = kept.value("levels_unlocked", 1), coins = kept.value("total_coins", -1);
+  const bool old_state = unlocked == 1 && coins == 10;
+  const bool new_state = unlocked == 2 && coins == 10 + summary.value("coins", 0);
+  EXPECT_TRUE(old_state || new_state) << "a level unlocked without its coins, or the other way round: "
+                                      << dump.last_line();
+}
+
+TEST(Shell, ADataFolderThatCannotBeMadeIsCalledMissing) {
+  TempDir data;
+  const std::filesystem::path in_the_way = std::filesystem::path(data.path()) / "plain_file";
+  std::ofstream(in_the_way) << "not a folder";
+  const std::string folder = (in_the_way / "sniper").string();
+  auto r = run_program(SNIPER_EXE, {"--dump-prefs", "--data-dir", folder});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("'" + folder + "' is missing and cannot be created"), std::string::npos) << r.err;
 }
 
 TEST(Shell, ScreenshotOfTheShowcaseShowsTheScene) {

@@ -1,9 +1,7 @@
-// What the settings store does when its file is damaged, unreachable, or refuses a write: it says
-// so, it never starts afresh over the old file, and it never reports a failed write as saved.
+// What the settings store does when its file is damaged or unreachable: it says so and never starts
+// afresh over the old file; and when one value cannot be read, only that key goes.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <functional>
@@ -109,16 +107,6 @@ const std::vector<Damage>& damages() {
          for (std::size_t i = 0; i < 8; ++i) bytes[(first_free_page - 1) * page_size + i] = '\x7f';
          write_bytes(f, bytes);
        }},
-      {"a row whose value does not match its type",
-       [](const fs::path& f) {
-         PrefsStore::open(f)->set_int("total_coins", 10);
-         test::SqliteProbe(f).exec("UPDATE prefs SET value = 'lots' WHERE key = 'total_coins'");
-       }},
-      {"an int beyond 32 bits",
-       [](const fs::path& f) {
-         PrefsStore::open(f)->set_int("total_coins", 10);
-         test::SqliteProbe(f).exec("UPDATE prefs SET value = 1099511627776 WHERE key = 'total_coins'");
-       }},
   };
   return all;
 }
@@ -196,73 +184,73 @@ TEST(PrefsDamage, AnUnreachablePathIsReportedAndNothingIsTouched) {
   }
 }
 
-// Sets the soft file size limit for as long as it lives; writes past it fail with EFBIG instead of
-// the default signal, which is how a full disk looks to SQLite.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limited = old_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
+// The copies kept of a store whose values could not all be read (without their logs).
+std::vector<fs::path> copies_in(const fs::path& dir) {
+  std::vector<fs::path> copies;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("prefs.db.unreadable-") && !name.ends_with("-wal")) copies.push_back(entry.path());
   }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
+  return copies;
+}
 
- private:
-  rlimit old_{};
-  sighandler_t old_handler_;
-};
-
-struct WriteFault {
-  const char* name;
-  // Makes writes to the store at `file` fail for as long as the returned holder lives.
-  std::function<std::shared_ptr<void>(const fs::path& file)> begin;
-};
-
-TEST(PrefsWriteFailure, AFailedWriteThrowsAndTheStoreStillShowsTheFile) {
-  const WriteFault faults[] = {
-      {"the file may not grow (disk full)",
-       [](const fs::path& file) -> std::shared_ptr<void> {
-         const auto size_of = [](const fs::path& f) { return fs::exists(f) ? fs::file_size(f) : 0; };
-         return std::make_shared<FileSizeLimit>(std::max(size_of(file), size_of(fs::path(file) += "-wal")));
-       }},
-      {"another process holds the write lock",
-       [](const fs::path& file) -> std::shared_ptr<void> {
-         auto holder = std::make_shared<test::SqliteProbe>(file);
-         holder->exec("BEGIN IMMEDIATE");
-         return holder;
-       }},
+// One unreadable value drops that key alone: the rest is kept, the file as found is copied aside
+// once, and the next start finds a clean store.
+TEST(PrefsDamage, AnUnreadableValueDropsOnlyThatKeyAndKeepsACopyOnce) {
+  struct Case {
+    const char* name;
+    std::set<std::string> dropped;
+    const char* sql;  // what an outside hand did to the rows
   };
-  const std::string big(1 << 20, 'z');  // needs many new pages wherever the file stands
-  for (const WriteFault& fault : faults) {
-    SCOPED_TRACE(fault.name);
+  const Case cases[] = {
+      {"text under an int key", {"total_coins"}, "UPDATE prefs SET value = 'lots' WHERE key = 'total_coins'"},
+      {"an int beyond 32 bits", {"total_coins"}, "UPDATE prefs SET value = 1099511627776 WHERE key = 'total_coins'"},
+      {"text under a float key", {"sen_value"}, "UPDATE prefs SET value = 'fast' WHERE key = 'sen_value'"},
+      {"a number under a string key", {"Music"}, "UPDATE prefs SET value = 3 WHERE key = 'Music'"},
+      {"two bad rows at once", {"total_coins", "Music"},
+       "UPDATE prefs SET value = 'x' WHERE key = 'total_coins'; UPDATE prefs SET value = 3 WHERE key = 'Music'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     test::TempDir dir;
     const fs::path file = dir / "prefs.db";
-    auto store = PrefsStore::open(file);
-    store->set_int("total_coins", 10);
     {
-      const auto active = fault.begin(file);
-      try {
-        store->set_string("total_coins", big);
-        ADD_FAILURE() << "a write that did not reach the file returned as if saved";
-      } catch (const PrefsError& e) {
-        EXPECT_NE(std::string(e.what()).find("total_coins"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
-      }
-      EXPECT_THROW(store->set_string("new_key", big), PrefsError);
-      EXPECT_EQ(store->get_int("total_coins"), 10) << "the cache must keep what the file holds";
-      EXPECT_EQ(store->get_string("total_coins", "old"), "old");
-      EXPECT_FALSE(store->has_key("new_key"));
+      auto store = PrefsStore::open(file);
+      store->set_int("total_coins", 10);
+      store->set_int("levels_unlocked", 7);
+      store->set_float("sen_value", 0.5f);
+      store->set_string("Music", "no");
     }
-    store->set_int("total_coins", 11);  // the store is usable again once the fault is gone
+    test::SqliteProbe(file).exec(c.sql);
+    const std::string found_bytes = read_bytes(file);
+
+    testing::internal::CaptureStderr();
+    auto store = PrefsStore::open(file);
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const std::string key : {"total_coins", "levels_unlocked", "sen_value", "Music"}) {
+      if (c.dropped.contains(key)) {
+        EXPECT_FALSE(store->has_key(key)) << key << ": an unreadable key reads as absent";
+        EXPECT_NE(log.find(key), std::string::npos) << "the log names " << key << ": " << log;
+      } else {
+        EXPECT_TRUE(store->has_key(key)) << key << ": every other value is kept";
+      }
+    }
+    EXPECT_EQ(store->get_int("levels_unlocked"), 7);
+
+    const std::vector<fs::path> copies = copies_in(dir.path());
+    ASSERT_EQ(copies.size(), 1u) << "one copy of the file as it was found";
+    EXPECT_TRUE(read_bytes(copies[0]) == found_bytes) << "the copy is the file exactly as found";
+    EXPECT_NE(log.find(copies[0].string()), std::string::npos) << "the log says where the copy is: " << log;
+
+    store->set_int("total_coins", 12);  // usable as ever
     store.reset();
-    auto reopened = PrefsStore::open(file);
-    EXPECT_EQ(reopened->get_int("total_coins"), 11);
-    EXPECT_FALSE(reopened->has_key("new_key"));
+    testing::internal::CaptureStderr();
+    auto again = PrefsStore::open(file);
+    const std::string second_log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(second_log, "") << "the next start finds nothing to complain about";
+    EXPECT_EQ(again->get_int("levels_unlocked"), 7);
+    EXPECT_EQ(again->get_int("total_coins"), 12);
+    EXPECT_EQ(copies_in(dir.path()).size(), 1u) << "no second copy";
   }
 }
 

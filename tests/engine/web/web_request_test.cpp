@@ -78,6 +78,18 @@ struct Case {
   std::string text;       // expected body, when checked
 };
 
+eng::WebRequestOptions connecting_within(int connect_ms) {
+  eng::WebRequestOptions o;
+  o.connect_timeout_ms = connect_ms;
+  return o;
+}
+
+eng::WebRequestOptions redirecting(int max_redirects) {
+  eng::WebRequestOptions o;
+  o.max_redirects = max_redirects;
+  return o;
+}
+
 eng::WebRequestOptions with(size_t max_bytes, int total_ms) {
   eng::WebRequestOptions o;
   o.max_bytes = max_bytes;
@@ -104,6 +116,14 @@ TEST_F(WebRequestTest, EachAnswerReachesItsRoutineInALaterFrame) {
       {"not an address", "http://", false, plain, WebError::BadUrl, 0, "not a valid address", ""},
       {"text is no image", "/text", true, plain, WebError::BadImage, 200, "not a PNG or JPEG", ""},
       {"damaged image", "/broken.png", true, plain, WebError::BadImage, 200, "damaged PNG image", ""},
+      {"a total timeout of 0 would wait for ever", "/slow", false, with(1u << 20, 0), WebError::BadOptions, 0,
+       "total timeout must be above 0 ms, not 0", ""},
+      {"a negative total timeout", "/text", false, with(1u << 20, -5), WebError::BadOptions, 0,
+       "total timeout must be above 0 ms, not -5", ""},
+      {"a connect timeout of 0", "/text", false, connecting_within(0), WebError::BadOptions, 0,
+       "connect timeout must be above 0 ms", ""},
+      {"a negative redirect limit", "/redirect", false, redirecting(-1), WebError::BadOptions, 0,
+       "redirect limit must be 0 or more", ""},
       {"image too large to decode", "/giant.png", true, plain, WebError::BadImage, 200,
        "6000x6000 is larger than the limit", ""},
   };

@@ -1,0 +1,48 @@
+#include "game/session/store_writes.h"
+
+#include "engine/core/saturating.h"
+#include "engine/platform/prefs_store.h"
+#include "game/names.h"
+
+namespace game {
+
+namespace {
+
+// The balance after paying `price`, or -1 when it cannot be paid.
+int balance_after(eng::PrefsStore& p, int price) {
+  const int coins = p.get_int(keys::total_coins);
+  if (price < 0 || coins < price) return -1;
+  return coins - price;
+}
+
+}  // namespace
+
+bool pay_and_set(int price, std::string_view item_key, int value) {
+  eng::PrefsStore& p = eng::prefs();
+  const int left = balance_after(p, price);
+  if (left < 0) return false;
+  p.write_group([&] {
+    p.set_int(keys::total_coins, left);
+    p.set_int(item_key, value);
+  });
+  return true;
+}
+
+bool pay_and_add(int price, std::string_view count_key, int amount) {
+  eng::PrefsStore& p = eng::prefs();
+  const int left = balance_after(p, price);
+  if (left < 0 || amount < 0) return false;
+  p.write_group([&] {
+    p.set_int(keys::total_coins, left);
+    p.set_int(count_key, eng::saturating_add(p.get_int(count_key), amount));
+  });
+  return true;
+}
+
+void add_coins(int amount) {
+  if (amount <= 0) return;
+  eng::PrefsStore& p = eng::prefs();
+  p.set_int(keys::total_coins, eng::saturating_add(p.get_int(keys::total_coins), amount));
+}
+
+}  // namespace game
