@@ -114,6 +114,10 @@ void World::poll_async_loads() {
     auto& p = *op->pending_;
     if (op->done_) continue;
     if (!p.doc) {
+      // With a fixed frame time (tests, bots, benchmarks) a run must not depend on how fast the
+      // worker happens to be: the load is taken at its first poll, so the same seed plays the
+      // same frames however loaded the machine is.
+      if (fixed_frame_time_ > 0 && p.parsed.valid()) p.parsed.wait();
       if (p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         op->progress_ = std::min(0.5f, op->progress_ + 0.05f);
         continue;

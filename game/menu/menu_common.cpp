@@ -26,20 +26,4 @@ std::optional<int> parse_price(std::string_view text) {
   return v;
 }
 
-bool buy_with_coins(int price, const std::function<void()>& deliver) {
-  eng::PrefsStore& p = eng::prefs();
-  if (price < 0) return false;
-  bool bought = false;
-  p.write_group([&] {
-    int coins = p.get_int(keys::total_coins);
-    if (coins < price) return;
-    // What is bought first, then the coins: even where a group were not atomic, coins are never
-    // taken for nothing.
-    deliver();
-    p.set_int(keys::total_coins, coins - price);
-    bought = true;
-  });
-  return bought;
-}
-
 }  // namespace game::menu

@@ -21,10 +21,4 @@ void sound(eng::World& w, std::string_view cue);
 // nothing else. Empty when the text is not one.
 std::optional<int> parse_price(std::string_view text);
 
-// Spends `price` coins from "total_coins" and runs `deliver` (the store writes of what is bought)
-// in the same write group, so that a purchase is whole or absent even when the process dies in
-// the middle of it. Refused (false, nothing written) when the price is negative or the coins do
-// not suffice; the balance never goes below 0.
-bool buy_with_coins(int price, const std::function<void()>& deliver);
-
 }  // namespace game::menu

@@ -4,6 +4,7 @@
 #include "game/menu/menu_common.h"
 #include "game/names.h"
 #include "game/ui/show_values.h"
+#include "game/session/store_writes.h"
 
 namespace game {
 
@@ -89,7 +90,7 @@ void store_selection::buy(item what, const eng::Ref<eng::Object>& obj_clicked) {
                          : what == item::air_strike ? keys::air_strike_count
                                                     : keys::rocket_count;
   int items = meta->number_of_items;
-  bool bought = items > 0 && menu::buy_with_coins(meta->price, [&] {
+  bool bought = items > 0 && pay_for(meta->price, [&] {
                   eng::prefs().set_int(key, eng::prefs().get_int(key) + items);
                 });
   if (!bought) {

@@ -7,6 +7,7 @@
 #include "game/session/GameManager.h"
 #include "game/session/game_data.h"
 #include "game/ui/show_values.h"
+#include "game/session/store_writes.h"
 
 namespace game {
 
@@ -105,7 +106,7 @@ void weapon_selection::buy_weapon(eng::Ref<eng::Object> coins_req) {
                     " does not hold a whole number of coins; nothing bought");
   }
   int n = current_weapon;
-  bool bought = price && menu::buy_with_coins(*price, [&] {
+  bool bought = price && pay_for(*price, [&] {
                   eng::PrefsStore& p = eng::prefs();
                   p.set_int(keys::weapon_unlocked(n), 1);
                   p.set_int(keys::current_weapon, n);
@@ -273,7 +274,7 @@ void inventory::upgrade_pressed() {
   std::optional<int> price =
       upgrade_price_text ? menu::parse_price(upgrade_price_text->text) : std::optional<int>{};
   bool bought = level < final_value && next_invent_no > level && price &&
-                menu::buy_with_coins(*price, [&] { eng::prefs().set_int(weapon_name, next_invent_no); });
+                pay_for(*price, [&] { eng::prefs().set_int(weapon_name, next_invent_no); });
   if (bought) {
     fill_bar();
     if (eng::Object* screen = object().root().find("Weapon_Selection"))

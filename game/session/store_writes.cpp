@@ -17,26 +17,30 @@ int balance_after(eng::PrefsStore& p, int price) {
 
 }  // namespace
 
-bool pay_and_set(int price, std::string_view item_key, int value) {
+bool pay_for(int price, const std::function<void()>& deliver) {
   eng::PrefsStore& p = eng::prefs();
-  const int left = balance_after(p, price);
-  if (left < 0) return false;
+  bool paid = false;
   p.write_group([&] {
+    const int left = balance_after(p, price);
+    if (left < 0) return;
+    // What is bought first, then the coins: coins are never taken for nothing.
+    deliver();
     p.set_int(keys::total_coins, left);
-    p.set_int(item_key, value);
+    paid = true;
   });
-  return true;
+  return paid;
+}
+
+bool pay_and_set(int price, std::string_view item_key, int value) {
+  return pay_for(price, [&] { eng::prefs().set_int(item_key, value); });
 }
 
 bool pay_and_add(int price, std::string_view count_key, int amount) {
-  eng::PrefsStore& p = eng::prefs();
-  const int left = balance_after(p, price);
-  if (left < 0 || amount < 0) return false;
-  p.write_group([&] {
-    p.set_int(keys::total_coins, left);
+  if (amount < 0) return false;
+  return pay_for(price, [&] {
+    eng::PrefsStore& p = eng::prefs();
     p.set_int(count_key, eng::saturating_add(p.get_int(count_key), amount));
   });
-  return true;
 }
 
 void add_coins(int amount) {

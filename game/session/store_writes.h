@@ -6,9 +6,14 @@
 //
 //   if (!game::pay_and_set(price, eng::key("weapons_unlocked_", n), 1)) show_not_enough_coins();
 //   game::pay_and_add(price, game::keys::rocket_count, 5);   // a pack of consumables
+#include <functional>
 #include <string_view>
 
 namespace game {
+
+// Takes `price` coins and runs `deliver` (the writes of what is bought) in the same group of
+// writes. False, with nothing written, when the price is negative or the balance is below it.
+bool pay_for(int price, const std::function<void()>& deliver);
 
 // Takes `price` coins from "total_coins" and sets `item_key` to `value`. False, with nothing
 // written, when the balance is below the price or the price is negative.

@@ -8,6 +8,7 @@
 #include "game/menu/menu_common.h"
 #include "game/names.h"
 #include "game/ui/loading_text.h"
+#include "game/session/store_writes.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(Purchase, EnoughExactlyEnoughAndTooFewCoins) {
     SCOPED_TRACE(testing::Message() << c.coins << " coins, price " << c.price);
     eng::prefs().set_int(game::keys::total_coins, c.coins);
     eng::prefs().set_int(game::keys::weapon_unlocked(2), 0);
-    bool bought = game::menu::buy_with_coins(c.price, [] { eng::prefs().set_int(game::keys::weapon_unlocked(2), 1); });
+    bool bought = game::pay_for(c.price, [] { eng::prefs().set_int(game::keys::weapon_unlocked(2), 1); });
     EXPECT_EQ(bought, c.bought);
     EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), c.coins_after);
     EXPECT_EQ(eng::prefs().get_int(game::keys::weapon_unlocked(2)), c.bought ? 1 : 0);
@@ -98,7 +99,7 @@ TEST_F(Purchase, EnoughExactlyEnoughAndTooFewCoins) {
 
 TEST_F(Purchase, AFailedDeliveryTakesNoCoins) {
   eng::prefs().set_int(game::keys::total_coins, 100);
-  EXPECT_ANY_THROW(game::menu::buy_with_coins(40, [] { throw std::runtime_error("disk full"); }));
+  EXPECT_ANY_THROW(game::pay_for(40, [] { throw std::runtime_error("disk full"); }));
   EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), 100);
 }
 
