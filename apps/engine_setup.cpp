@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "engine/anim/anim_system.h"
 #include "engine/audio/audio_system.h"
@@ -23,6 +22,9 @@
 namespace sniper_app {
 
 bool display_available() {
+#if defined(__EMSCRIPTEN__)
+  return true;  // the page's canvas
+#endif
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (d && *d) || (w && *w);
@@ -42,6 +44,8 @@ struct EngineSetup::Impl {
   std::unique_ptr<eng::Window> window;
   std::unique_ptr<eng::render::OffscreenContext> offscreen;
   bool screenshot_written = false;
+  std::chrono::steady_clock::time_point last_frame;
+  bool has_stepped = false;
 };
 
 EngineSetup::EngineSetup(eng::World& world, bool headless, const Options& opt)
@@ -123,28 +127,25 @@ void EngineSetup::after_frame(bool last_frame) {
   }
 }
 
-long long EngineSetup::run_window_loop(long long frames, const std::function<void()>& per_frame) {
+bool EngineSetup::window_frame(const std::function<void()>& per_frame) {
   auto& world = impl_->world;
   auto& render = eng::render::RenderSystem::of(world);
-  long long n = 0;
-  auto last = std::chrono::steady_clock::now();
-  while (!world.quit_requested() && (frames < 0 || n < frames)) {
-    impl_->window->pump_events(world, [&](int w, int h) { render.set_viewport(w, h); });
-    auto now = std::chrono::steady_clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    if (dt > 0.1f) dt = 0.1f;  // a long stall (window dragged, breakpoint) is not a time jump
-    if (per_frame) per_frame();
-    world.step(dt);
-    impl_->window->swap();
-    ++n;
-    // Swap waits for the display when vsync works; without it, keep to the target rate.
-    int fps = world.time().target_frame_rate > 0 ? world.time().target_frame_rate : 60;
-    auto budget = std::chrono::duration<double>(1.0 / fps);
-    auto spent = std::chrono::steady_clock::now() - now;
-    if (spent < budget) std::this_thread::sleep_for(budget - spent);
-  }
-  return n;
+  impl_->window->pump_events(world, [&](int w, int h) { render.set_viewport(w, h); });
+  if (world.quit_requested()) return false;
+  auto now = std::chrono::steady_clock::now();
+  float dt = impl_->has_stepped ? std::chrono::duration<float>(now - impl_->last_frame).count() : 1.f / 60.f;
+  impl_->last_frame = now;
+  impl_->has_stepped = true;
+  if (dt > 0.1f) dt = 0.1f;  // a long stall (window dragged, breakpoint) is not a time jump
+  if (per_frame) per_frame();
+  world.step(dt);
+  impl_->window->swap();
+  return true;
+}
+
+int EngineSetup::target_frame_rate() const {
+  const int fps = impl_->world.time().target_frame_rate;
+  return fps > 0 ? fps : 60;
 }
 
 int EngineSetup::finish() {

@@ -22,8 +22,11 @@ class EngineSetup {
   void after_frame(bool last_frame);
   // False when a window was asked for but could not be opened.
   bool is_headless() const;
-  // Runs frames in the window until quit (or `frames` frames); returns the frame count.
-  long long run_window_loop(long long frames, const std::function<void()>& per_frame = {});
+  // One frame in the window: events, `per_frame`, the world's step, the swap. False (and no
+  // step) once the world has been asked to quit.
+  bool window_frame(const std::function<void()>& per_frame = {});
+  // The rate a window run keeps to (the world's target, 60 by default).
+  int target_frame_rate() const;
   // Finishes the run (writes a screenshot, ...); returns the exit code.
   int finish();
 

@@ -63,8 +63,13 @@ int main(int argc, char** argv) {
   }
   eng::set_prefs(std::move(store));
   install_analytics(data_dir);
-  int rc = run_game(opt);
-  eng::set_analytics(nullptr);
-  eng::set_prefs(nullptr);
-  return rc;
+  // In a browser main returns while the page goes on running the game; the store and the
+  // analytics queue stay until the run is over.
+  static int exit_code = 0;
+  run_game(opt, [](int rc) {
+    exit_code = rc;
+    eng::set_analytics(nullptr);
+    eng::set_prefs(nullptr);
+  });
+  return exit_code;
 }

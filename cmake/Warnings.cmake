@@ -1,6 +1,13 @@
 # Shared compile settings for every target of ours (not for third-party code).
 add_library(sniper_options INTERFACE)
 target_compile_options(sniper_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(EMSCRIPTEN)
+  # clang's -Wall also warns of a member function hiding a virtual of the same name; the desktop
+  # compiler (GCC) does not, and its set is the one the code keeps to.
+  # The browser's libc++ keeps coroutines in std::experimental (cmake/web/include/coroutine), which
+  # its compiler accepts with a notice that a later version will not.
+  target_compile_options(sniper_options INTERFACE -Wno-overloaded-virtual -Wno-deprecated-experimental-coroutine)
+endif()
 if(SNIPER_WARNINGS_AS_ERRORS)
   target_compile_options(sniper_options INTERFACE -Werror)
 endif()
@@ -19,10 +26,15 @@ target_include_directories(sniper_options INTERFACE ${CMAKE_SOURCE_DIR})
 # module cannot reach a wrapped library by accident.
 # Libraries register their component types from static initialisers, which a static archive would
 # drop unless something referenced them; as shared libraries every registration is loaded with the
-# library (on a phone the game is a shared library anyway).
+# library (on a phone the game is a shared library anyway). WebAssembly has no shared libraries of
+# this kind: there the modules are static archives linked whole (sniper_link_modules).
 function(sniper_module name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
-  add_library(${name} SHARED ${M_SOURCES})
+  if(EMSCRIPTEN)
+    add_library(${name} STATIC ${M_SOURCES})
+  else()
+    add_library(${name} SHARED ${M_SOURCES})
+  endif()
   target_link_libraries(${name} PUBLIC sniper_options ${M_DEPS})
   if(M_PRIVATE_DEPS)
     target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
@@ -33,5 +45,14 @@ endfunction()
 # their symbols (a scene file may be the only user of a type).
 function(sniper_link_modules target)
   target_link_libraries(${target} PRIVATE ${ARGN})
-  target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+  if(EMSCRIPTEN)
+    # Every member of every module archive, loaded whole (the linker needs no particular order).
+    set(whole "")
+    foreach(m ${ARGN})
+      list(APPEND whole "$<TARGET_FILE:${m}>")
+    endforeach()
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" ${whole} "LINKER:--no-whole-archive")
+  else()
+    target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+  endif()
 endfunction()

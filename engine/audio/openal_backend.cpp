@@ -6,7 +6,12 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>
 #include <AL/alc.h>
+// The loopback device (rendering the mix into memory, for tests and tools) is an OpenAL Soft
+// extension; an OpenAL without its header (the browser's) has no loopback.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define SNIPER_AL_LOOPBACK 1
+#endif
 
 #include <map>
 #include <unordered_map>
@@ -168,6 +173,12 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open_device(std::string* why) {
 }
 
 std::unique_ptr<OpenALBackend> OpenALBackend::open_loopback(int sample_rate, int channels, std::string* why) {
+#ifndef SNIPER_AL_LOOPBACK
+  (void)sample_rate;
+  (void)channels;
+  if (why) *why = "this OpenAL has no loopback device";
+  return nullptr;
+#else
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
     if (why) *why = "this OpenAL has no loopback device";
     return nullptr;
@@ -200,14 +211,19 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open_loopback(int sample_rate, int
   }
   impl->bind();
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
+#endif
 }
 
 bool OpenALBackend::is_loopback() const { return impl_->loopback; }
 
 void OpenALBackend::render(float* out, int frames) {
   if (!impl_->loopback || frames <= 0) return;
+#ifdef SNIPER_AL_LOOPBACK
   impl_->bind();
   alcRenderSamplesSOFT(impl_->device, out, frames);
+#else
+  (void)out;
+#endif
 }
 
 VoiceId OpenALBackend::play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <system_error>
 
-#ifdef __ANDROID__
+#if defined(__ANDROID__)
 #include <SDL.h>
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -30,6 +30,12 @@ std::filesystem::path data_root() {
   if (!internal) throw std::runtime_error(std::string("no internal storage path: ") + SDL_GetError());
   return internal;
 }
+
+#elif defined(__EMSCRIPTEN__)
+
+// The page mounts the browser's IndexedDB storage here before the game starts (web/pre.js), and
+// writes it back after every committed group of settings (browser_storage.cpp).
+std::filesystem::path data_root() { return "/persistent"; }
 
 #else
 

@@ -1,8 +1,12 @@
 #include "engine/platform/device_info.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
+#endif
 
 #include <mutex>
 
@@ -57,6 +61,24 @@ const char* reachability_name(Reachability r) {
   return "not reachable";
 }
 
+#if defined(__EMSCRIPTEN__)
+// The browser knows whether it is online; the kind of link it does not always say
+// (navigator.connection exists on some phones' browsers only).
+EM_JS(int, browser_connection_kind, (), {
+  if (typeof navigator === "undefined" || navigator.onLine === false) return 0;
+  var c = navigator.connection;
+  if (c && c.type === "cellular") return 1;
+  return 2;
+});
+
+Reachability probe_network_interfaces() {
+  switch (browser_connection_kind()) {
+    case 0: return Reachability::NotReachable;
+    case 1: return Reachability::ReachableViaCarrier;
+    default: return Reachability::ReachableViaLocalArea;
+  }
+}
+#else
 Reachability probe_network_interfaces() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return Reachability::NotReachable;
@@ -71,6 +93,7 @@ Reachability probe_network_interfaces() {
   // A desktop cannot tell a phone network from a local one; it reports the local one.
   return up ? Reachability::ReachableViaLocalArea : Reachability::NotReachable;
 }
+#endif
 
 ReachabilityProbe set_reachability_probe(ReachabilityProbe probe) {
   std::lock_guard lock(g_mutex);

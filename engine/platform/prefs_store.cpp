@@ -5,15 +5,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/platform/internal/prefs_log.h"
 #include "engine/platform/internal/prefs_sqlite.h"
+#include "engine/platform/prefs_flush.h"
 
 namespace eng {
 
@@ -451,6 +455,7 @@ void PrefsStore::commit(KeyMap<PrefsValue> batch) const {
     failing_ = false;
   }
   unsaved_.clear();
+  prefs_committed();  // the platform may need to write the file back (the browser's storage)
 }
 
 bool PrefsStore::retry_unsaved() {
@@ -473,15 +478,31 @@ std::vector<std::string> PrefsStore::keys() const {
 
 namespace {
 
-// The shortest decimal that reads back as the same float, carried as the double of that decimal so
-// the JSON writer prints it as written.
-nlohmann::json float_json(float f) {
-  if (!std::isfinite(f)) return nullptr;
+// The shortest decimal that reads back as `f`, as the double of that decimal. Standard libraries
+// without floating-point to_chars (the browser build's) search the precisions instead.
+double shortest_decimal(float f) {
+#if defined(__cpp_lib_to_chars)
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, f).ptr;
   double d = 0;
   std::from_chars(text, end, d);
   return d;
+#else
+  char text[32];
+  for (int digits = 1; digits < 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(text, nullptr) == f) return std::strtod(text, nullptr);
+  }
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(f));
+  return std::strtod(text, nullptr);
+#endif
+}
+
+// The shortest decimal that reads back as the same float, carried as the double of that decimal so
+// the JSON writer prints it as written.
+nlohmann::json float_json(float f) {
+  if (!std::isfinite(f)) return nullptr;
+  return shortest_decimal(f);
 }
 
 }  // namespace

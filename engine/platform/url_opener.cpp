@@ -8,6 +8,8 @@
 
 #if defined(__ANDROID__)
 #include <SDL.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -72,12 +74,27 @@ UrlOpener set_url_opener(UrlOpener opener) {
   return old;
 }
 
+#if defined(__EMSCRIPTEN__)
+// A new browsing context with no way back to the game's page (noopener), so the page opened can
+// never script the game. Store-page schemes are handed to the browser the same way; a phone's
+// browser passes them on to its store.
+EM_JS(int, browser_open_url, (const char* url), {
+  var opened = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+  return opened === null ? 0 : 1;
+});
+#endif
+
 bool platform_open_url(const std::string& url) {
 #if defined(__ANDROID__)
   if (SDL_OpenURL(url.c_str()) != 0) {
     log::warn(std::string("could not open address: ") + SDL_GetError());
     return false;
   }
+  return true;
+#elif defined(__EMSCRIPTEN__)
+  // With noopener, window.open returns null even when the page opened; a pop-up blocker gives no
+  // other sign, so the hand-over counts as done.
+  browser_open_url(url.c_str());
   return true;
 #else
   // Spawned directly with the address as its own argument: no shell ever parses it.

@@ -6,6 +6,14 @@ include_guard(GLOBAL)
 set(SNIPER_PACKAGE_ID "com.studio.sniper" CACHE STRING "The application's package identifier")
 
 set(engine_web_dir ${CMAKE_CURRENT_LIST_DIR})
+# Transfers go through libcurl on a device, through the page's fetch in a browser.
+if(EMSCRIPTEN)
+  set(engine_web_transfers ${engine_web_dir}/web_worker_fetch.cpp)
+  set(engine_web_transport Emscripten::Fetch)
+else()
+  set(engine_web_transfers ${engine_web_dir}/web_worker.cpp)
+  set(engine_web_transport CURL::libcurl)
+endif()
 sniper_module(engine_web
   SOURCES
     ${engine_web_dir}/analytics.cpp
@@ -16,9 +24,10 @@ sniper_module(engine_web
     ${engine_web_dir}/web_image.cpp
     ${engine_web_dir}/web_request.cpp
     ${engine_web_dir}/web_system.cpp
-    ${engine_web_dir}/web_worker.cpp
+    ${engine_web_dir}/web_worker_results.cpp
+    ${engine_web_transfers}
   DEPS engine_core
-  PRIVATE_DEPS CURL::libcurl PkgConfig::STB Threads::Threads nlohmann_json::nlohmann_json)
+  PRIVATE_DEPS ${engine_web_transport} PkgConfig::STB Threads::Threads nlohmann_json::nlohmann_json)
 target_compile_definitions(engine_web PRIVATE SNIPER_PACKAGE_ID="${SNIPER_PACKAGE_ID}")
 if(ANDROID)
   target_link_libraries(engine_web PRIVATE SDL2::SDL2)  # SDL_OpenURL

@@ -144,18 +144,6 @@ void Worker::cancel(uint64_t id) {
   curl_multi_wakeup(as_multi(multi_));
 }
 
-std::vector<Result> Worker::take_finished() {
-  std::lock_guard lock(mutex_);
-  std::vector<Result> out;
-  out.swap(finished_);
-  return out;
-}
-
-void Worker::publish(Result r) {
-  std::lock_guard lock(mutex_);
-  finished_.push_back(std::move(r));
-}
-
 void Worker::start(Job job) {
   if (std::string why = refuse_url(job.url); !why.empty()) {
     publish(Result{job.id, WebError::BadUrl, why, 0, {}, nullptr});

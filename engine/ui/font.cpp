@@ -1,6 +1,5 @@
 #include "engine/ui/font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -159,57 +158,7 @@ FontLibrary::~FontLibrary() {
   if (lib_->ft) FT_Done_FreeType(lib_->ft);
 }
 
-std::string FontLibrary::find_font_file(std::string_view family) {
-  std::string name(family);
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-  if (!pat) return {};
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult res = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &res);
-  std::string out;
-  if (match) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) out = reinterpret_cast<char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return out;
-}
-
 namespace {
-
-// The file (and face index inside it) of the installed font fontconfig prefers for `family` among
-// those that have `cp`; empty when none has it.
-std::pair<std::string, int> find_font_file_with(std::string_view family, char32_t cp) {
-  std::string name(family);
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-  if (!pat) return {};
-  FcCharSet* wanted = FcCharSetCreate();
-  FcCharSetAddChar(wanted, static_cast<FcChar32>(cp));
-  FcPatternAddCharSet(pat, FC_CHARSET, wanted);
-  FcCharSetDestroy(wanted);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult res = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &res);
-  std::pair<std::string, int> out;
-  if (match) {
-    FcChar8* file = nullptr;
-    FcCharSet* has = nullptr;
-    int index = 0;
-    // The best match may still lack the character: take it only when it has it.
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file &&
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
-        FcCharSetHasChar(has, static_cast<FcChar32>(cp))) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      out = {reinterpret_cast<char*>(file), index};
-    }
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return out;
-}
 
 char hex_digit(unsigned v) { return "0123456789ABCDEF"[v & 0xF]; }
 
@@ -309,7 +258,7 @@ Font* FontLibrary::get(std::string_view name, AssetDb* assets) {
                              static_cast<FT_Long>(f->bytes_.size()), 0, &f->face_->face);
   } else {
     f->file_ = find_font_file(key);
-    if (f->file_.empty()) return fail("fontconfig knows no such family");
+    if (f->file_.empty()) return fail("no font file for that family");
     err = FT_New_Face(lib_->ft, f->file_.c_str(), 0, &f->face_->face);
   }
   if (err != 0 || !f->face_->face) {

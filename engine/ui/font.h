@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -105,6 +106,9 @@ class FontLibrary {
   Font* get(std::string_view name, AssetDb* assets = nullptr);
   // The font file fontconfig picks for a family name; empty when it has none.
   static std::string find_font_file(std::string_view family);
+  // The file (and face index in it) of a font that has `cp`, preferring ones near `family`;
+  // empty when the system knows none.
+  static std::pair<std::string, int> find_font_file_with(std::string_view family, char32_t cp);
 
   // The face that draws `codepoint` in place of `primary`, which lacks it: a face already opened
   // for an earlier fallback, else the installed font fontconfig picks for that character (near

@@ -1,6 +1,7 @@
 #pragma once
 // Inside the web requests: one thread drives every transfer at once through libcurl's multi
 // interface, so a slow server never holds up the others and shutting down is one wake-up away.
+// In the browser (web_worker_fetch.cpp) the page's fetch carries them instead, on the main thread.
 // Jobs go in from the main thread; results come out to it. Nothing here touches a WebRequest.
 #include <memory>
 #include <mutex>
@@ -39,8 +40,12 @@ class Worker {
   void cancel(uint64_t id);
   std::vector<Result> take_finished();
 
- private:
+ // One transfer in flight, as the backend keeps it; complete() is how an asynchronous backend
+  // (the browser's) hands a finished one back.
   struct Transfer;
+  void complete(Transfer& t);
+
+ private:
   void run();
   void start(Job job);
   void finish(Transfer& t, int curl_code);
