@@ -51,5 +51,34 @@ TEST(LanguageShots, EveryLanguageDrawsTheMenuAndTheLevelWithoutAMissingGlyph) {
   }
 }
 
+// The bot's road through the menus on a fresh store, stopped on the level map and on the weapon
+// store (a seeded run with a fixed frame time plays the same frames every time).
+TEST(MenuShots, TheLevelMapAndTheWeaponStoreAreLandscapeFramesWithoutAMissingGlyph) {
+  struct Case {
+    const char* screen;
+    int frame;
+  };
+  const Case cases[] = {{"level map", 320}, {"weapon store", 380}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    TempDir data;
+    const std::string png = data.path() + "/shot.png";
+    auto r = run_program(SNIPER_EXE, {"--headless", "--autoplay", "--campaign", "1", "--seed", "5", "--fixed-dt",
+                                      "0.0166667", "--frames", std::to_string(c.frame), "--screenshot", png,
+                                      "--data-dir", data.path()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    nlohmann::json summary = nlohmann::json::parse(r.last_line());
+    EXPECT_EQ(summary["scene"], "main_menu") << "the road is still in the menus";
+    EXPECT_EQ(summary["missing_glyphs"], 0) << r.err;
+    EXPECT_NE(r.err.find("main menu: level selection"), std::string::npos) << "the level map was opened";
+    std::ifstream in(png, std::ios::binary);
+    ASSERT_TRUE(in) << "no screenshot written";
+    std::stringstream ss;
+    ss << in.rdbuf();
+    eng::render::Image img = eng::render::decode_image(ss.str(), png);
+    EXPECT_GT(img.width, img.height) << "landscape";
+  }
+}
+
 }  // namespace
 }  // namespace e2e
