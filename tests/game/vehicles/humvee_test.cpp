@@ -172,11 +172,16 @@ TEST_F(HumveeTest, TheNavigationHumveeCountsEveryWayOfBeingTakenOut) {
     eng::log::Capture log;
     frames(1);
     EXPECT_EQ(log.count("no navigation agent"), 1);  // it stands where it is
-    if (c.use_explode) {
-      h->explode();
-      h->explode();
+    {
+      // As from inside a frame's callbacks: the destruction the first blow asks for waits, so the
+      // second one still reaches the humvee.
+      eng::World::CallbackScope in_callback(w);
+      if (c.use_explode) {
+        h->explode();
+        h->explode();
+      }
+      for (int d : c.hits) h->damage(d);
     }
-    for (int d : c.hits) h->damage(d);
     frames(1);
     EXPECT_EQ(game::GameManager::humvee_destroyed, c.destroyed ? 1 : 0);
     EXPECT_EQ(static_cast<bool>(ref), !c.destroyed);
