@@ -89,8 +89,6 @@ inline constexpr std::string_view level_end_total_fps = "level_end_total_fps";
 inline constexpr std::string_view sen_value = "sen_value";
 inline constexpr std::string_view sound_value = "sound_value";
 inline constexpr std::string_view music_value = "music_value";
-// Written by a lost level and read by nobody: an old music setting kept as the game stores it.
-inline constexpr std::string_view music_volume_old = "music_volume";
 inline constexpr std::string_view music = "Music";
 inline constexpr std::string_view sound = "Sound";
 inline constexpr std::string_view language_selected = "language_selected";
@@ -157,6 +155,9 @@ inline constexpr std::string_view menu_next = "Next";
 inline constexpr std::string_view menu_play = "Play";
 inline constexpr std::string_view menu_buy = "Buy";
 inline constexpr std::string_view menu_lock = "Lock";
+// ---- the level's interface sounds on its main camera ----
+inline constexpr std::string_view hud_click = "play_click_sound";
+inline constexpr std::string_view hud_request_air_strike = "play_request_air_strike";
 inline constexpr std::string_view level_click = "play_click_sound";
 }  // namespace cues
 

@@ -4,6 +4,7 @@
 #include "game/menu/main_menu_1.h"
 #include "game/menu/menu_common.h"
 #include "game/names.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
@@ -41,9 +42,9 @@ void mission_sel_locking::activate_mission(int) {
   int m = levels_unlocked / levels_in_mission;
   for (int i = 0; i < 3; ++i) {
     bool open = i <= m;
-    if (static_cast<size_t>(i) < mission_unlocked.size()) menu::show(mission_unlocked[i], open);
-    if (static_cast<size_t>(i) < mission_locked.size()) menu::show(mission_locked[i], !open);
-    menu::sound(world(), cues::menu_click);
+    if (static_cast<size_t>(i) < mission_unlocked.size()) eng::set_active(mission_unlocked[i], open);
+    if (static_cast<size_t>(i) < mission_locked.size()) eng::set_active(mission_locked[i], !open);
+    play_interface_sound(world(), cues::menu_click);
   }
 }
 
@@ -59,7 +60,7 @@ void level_selection_locking::describe(eng::TypeBuilder<level_selection_locking>
 void level_selection_locking::rebuild() {
   levels_unlocked = eng::prefs().get_int(keys::levels_unlocked);
   mission_selected = main_menu_1::mission_no;
-  for (auto& r : rotate_c1) menu::show(r, false);
+  for (auto& r : rotate_c1) eng::set_active(r, false);
   int open = open_level_count(levels_unlocked, mission_selected);
   auto at = [](std::vector<eng::Ref<eng::Object>>& v, int k) -> eng::Object* {
     return static_cast<size_t>(k) < v.size() ? v[k].get() : nullptr;
@@ -94,22 +95,22 @@ void level_next_controller::describe(eng::TypeBuilder<level_next_controller>& t)
 }
 
 void level_next_controller::show_newest_page() {
-  for (auto& p : panels) menu::show(p, false);
+  for (auto& p : panels) eng::set_active(p, false);
   level_no = eng::prefs().get_int(keys::levels_unlocked);
   panel_no = how_many_level_in_one_panel > 0
                  ? static_cast<float>(level_no) / static_cast<float>(how_many_level_in_one_panel)
                  : 0.f;
   count = page_of_newest_level(level_no, how_many_level_in_one_panel, static_cast<int>(panels.size()));
-  if (static_cast<size_t>(count) < panels.size()) menu::show(panels[count], true);
+  if (static_cast<size_t>(count) < panels.size()) eng::set_active(panels[count], true);
 }
 
 void level_next_controller::show_page(const char* trigger) {
-  for (auto& p : panels) menu::show(p, false);
+  for (auto& p : panels) eng::set_active(p, false);
   if (static_cast<size_t>(count) < panels.size() && panels[count]) {
     panels[count]->set_active(true);
     if (auto* a = panels[count]->get_component<eng::Animator>()) a->set_trigger(trigger);
   }
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 void level_next_controller::next_btn_click() {

@@ -11,6 +11,7 @@
 #include "game/session/GameManager.h"
 #include "game/session/first_run.h"
 #include "game/session/game_data.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
@@ -65,12 +66,12 @@ void main_menu_1::describe(eng::TypeBuilder<main_menu_1>& t) {
   t.op("level_porgress_bar", &M::level_porgress_bar);
 }
 
-void main_menu_1::click() { menu::sound(world(), cues::menu_click); }
+void main_menu_1::click() { play_interface_sound(world(), cues::menu_click); }
 
 void main_menu_1::awake() { game_data::is_game_end = false; }
 
 void main_menu_1::start() {
-  for (auto& l : languages) menu::show(l, false);
+  for (auto& l : languages) eng::set_active(l, false);
   if (eng::Object* ads = world().find_with_tag(tags::ads_obj)) ads_obj = ads;
   eng::PrefsStore& p = eng::prefs();
   // First-run values, with the process-wide levels and flags that go with them.
@@ -91,56 +92,56 @@ void main_menu_1::choose_first_panel() {
   if (GameManager1::make_level_selection) {
     Show_Banner();
     GameManager1::make_level_selection = false;
-    menu::show(main_menu_panel, false);
-    menu::show(level_selection_panel, true);
+    eng::set_active(main_menu_panel, false);
+    eng::set_active(level_selection_panel, true);
     return;
   }
   bool country_skips_languages =
       p.get_string(keys::which_country) == "Pakistan" && !preloadingscene::ignore_country;
   if (country_skips_languages || p.has_key(keys::language_selected)) {
     Hide_Banner();
-    menu::show(languages_panel, false);
-    menu::show(main_menu_panel, true);
+    eng::set_active(languages_panel, false);
+    eng::set_active(main_menu_panel, true);
     return;
   }
   p.set_int(keys::language_selected, 1);
   if (languages_panel) {
     Show_Banner();
-    menu::show(languages_panel, true);
-    menu::show(main_menu_panel, false);
+    eng::set_active(languages_panel, true);
+    eng::set_active(main_menu_panel, false);
   } else {
     Hide_Banner();
-    menu::show(main_menu_panel, true);
+    eng::set_active(main_menu_panel, true);
   }
 }
 
 void main_menu_1::play_btn_presssed() {
   eng::log::info("main menu: level selection");
   Show_Banner();
-  menu::show(main_menu_panel, false);
-  menu::show(level_selection_panel, true);
+  eng::set_active(main_menu_panel, false);
+  eng::set_active(level_selection_panel, true);
   click();
 }
 
 void main_menu_1::setting_btn_pressed() {
   Show_Banner();
   show_ad_with_date_checker("");
-  menu::show(main_menu_panel, false);
-  menu::show(setting_menu_panel, true);
+  eng::set_active(main_menu_panel, false);
+  eng::set_active(setting_menu_panel, true);
   click();
 }
 
 void main_menu_1::back_of_setting_pressed() {
   Hide_Banner();
-  menu::show(setting_menu_panel, false);
-  menu::show(main_menu_panel, true);
+  eng::set_active(setting_menu_panel, false);
+  eng::set_active(main_menu_panel, true);
   click();
 }
 
 void main_menu_1::back_of_level_selection_pressed() {
   Hide_Banner();
-  menu::show(level_selection_panel, false);
-  menu::show(main_menu_panel, true);
+  eng::set_active(level_selection_panel, false);
+  eng::set_active(main_menu_panel, true);
   click();
 }
 
@@ -148,19 +149,19 @@ void main_menu_1::level_btn_pressed(int level_no_pressed) {
   level_no = level_of_button(level_no_pressed, mission_no);
   Show_Banner();
   GameManager::level_no = level_no;
-  menu::show(level_selection_panel, false);
-  menu::show(Weapon_Selection, true);
+  eng::set_active(level_selection_panel, false);
+  eng::set_active(Weapon_Selection, true);
   click();
 }
 
 void main_menu_1::weapon_button_pressed() {
-  menu::show(main_menu_panel, false);
-  menu::show(Weapon_Selection, true);
+  eng::set_active(main_menu_panel, false);
+  eng::set_active(Weapon_Selection, true);
   click();
 }
 
 void main_menu_1::store_open(int num) {
-  menu::show(store_panel, true);
+  eng::set_active(store_panel, true);
   if (store_panel) store_panel->call(types::store_selection, "button_item_clicked", eng::arg(num));
   for (const auto* panel : {&main_menu_panel, &setting_menu_panel, &Weapon_Selection, &level_selection_panel, &nec_panel}) {
     if (!*panel || !(*panel)->active_in_hierarchy()) continue;
@@ -176,17 +177,17 @@ void main_menu_1::nec_open() {
 
 void main_menu_1::language_change() {
   Show_Banner();
-  menu::show(languages_panel, true);
-  menu::show(main_menu_panel, false);
+  eng::set_active(languages_panel, true);
+  eng::set_active(main_menu_panel, false);
   click();
 }
 
 void main_menu_1::language_has_been_changed(eng::Ref<eng::Object> selected) {
-  for (auto& l : languages) menu::show(l, false);
-  menu::show(selected, true);
+  for (auto& l : languages) eng::set_active(l, false);
+  eng::set_active(selected, true);
   Hide_Banner();
-  menu::show(languages_panel, false);
-  menu::show(main_menu_panel, true);
+  eng::set_active(languages_panel, false);
+  eng::set_active(main_menu_panel, true);
   click();
 }
 
@@ -199,7 +200,7 @@ void main_menu_1::language_button_pressed(int language_number) {
 }
 
 void main_menu_1::exit() {
-  menu::show(rate_us_panel, true);
+  eng::set_active(rate_us_panel, true);
   click();
 }
 
@@ -207,10 +208,10 @@ void main_menu_1::exit_rate() {
   show_ad_with_date_checker("");
   int answer = eng::prefs().get_int(keys::yes_no_rate_us);
   if (!once && answer == -1) {
-    menu::show(want_to_rate, true);
+    eng::set_active(want_to_rate, true);
     once = true;
   } else if (answer == 1) {
-    menu::show(rate_us_panel, true);
+    eng::set_active(rate_us_panel, true);
   } else {
     quit();
   }
@@ -219,21 +220,21 @@ void main_menu_1::exit_rate() {
 
 void main_menu_1::yes_or_no(int temp) {
   if (temp == 1) {
-    menu::show(want_to_rate, false);
+    eng::set_active(want_to_rate, false);
     eng::prefs().set_int(keys::yes_no_rate_us, 1);
-    menu::show(rate_us_panel, true);
+    eng::set_active(rate_us_panel, true);
   } else if (temp == 0) {
-    menu::show(want_to_rate, false);
+    eng::set_active(want_to_rate, false);
     eng::prefs().set_int(keys::yes_no_rate_us, 0);
     quit();
   }
 }
 
-void main_menu_1::show_pop_up() { menu::show(rate_us_panel, true); }
+void main_menu_1::show_pop_up() { eng::set_active(rate_us_panel, true); }
 
 void main_menu_1::RateUsPressed() {
   click();
-  menu::show(rate_us_panel, true);
+  eng::set_active(rate_us_panel, true);
 }
 
 void main_menu_1::rate_us_btn_pressed() {
@@ -253,12 +254,12 @@ void main_menu_1::privacy() {
 
 void main_menu_1::ShareUsPressed() {
   click();
-  menu::show(ShareUsPanel, true);
+  eng::set_active(ShareUsPanel, true);
 }
 
 void main_menu_1::CloseSharePanelMainMenu() {
   click();
-  menu::show(ShareUsPanel, false);
+  eng::set_active(ShareUsPanel, false);
 }
 
 void main_menu_1::share_game() {
@@ -270,7 +271,7 @@ void main_menu_1::share_game() {
     }
 }
 
-void main_menu_1::play_lock_sound() { menu::sound(world(), cues::menu_lock); }
+void main_menu_1::play_lock_sound() { play_interface_sound(world(), cues::menu_lock); }
 
 void main_menu_1::quit() { world().quit(); }
 

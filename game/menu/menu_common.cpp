@@ -7,15 +7,6 @@
 
 namespace game::menu {
 
-void show(const eng::Ref<eng::Object>& o, bool shown) {
-  if (o) o->set_active(shown);
-}
-
-void sound(eng::World& w, std::string_view cue) {
-  if (eng::Object* cam = w.find_with_tag(tags::main_camera))
-    cam->send_message(cue, eng::MessageOptions::DontRequireReceiver);
-}
-
 std::optional<int> parse_price(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);

@@ -11,11 +11,6 @@
 
 namespace game::menu {
 
-// Shows or hides an optional scene object.
-void show(const eng::Ref<eng::Object>& o, bool shown);
-// Sends an interface sound ("Click", "Next", "Play", "Buy", "Lock") to the main camera; nothing
-// needs to answer.
-void sound(eng::World& w, std::string_view cue);
 
 // A price or a count written in a label: a plain decimal integer (surrounding spaces allowed),
 // nothing else. Empty when the text is not one.

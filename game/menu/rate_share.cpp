@@ -7,6 +7,7 @@
 #include "game/menu/Language_Changer_Manager.h"
 #include "game/menu/menu_common.h"
 #include "game/names.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
@@ -40,7 +41,7 @@ void rate_us_check::Do_Rate_Us_Things() {
 void rate_us_check::call_listner() {
   bool rate = eng::prefs().get_int(keys::yes_no_rate_us) != 0;
   eng::open_url(rate ? links::rate_us_link : links::more_games_link);
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 // ---- the rate panel ----
@@ -52,7 +53,7 @@ void rate_us_panel::describe(eng::TypeBuilder<rate_us_panel>& t) {
   t.op("close_main_menu_pressed", &rate_us_panel::close_main_menu_pressed);
 }
 
-void rate_us_panel::click() { menu::sound(world(), cues::menu_click); }
+void rate_us_panel::click() { play_interface_sound(world(), cues::menu_click); }
 
 void rate_us_panel::rate_us_pressed() {
   click();

@@ -5,6 +5,7 @@
 #include "game/names.h"
 #include "game/ui/show_values.h"
 #include "game/session/store_writes.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
@@ -46,17 +47,17 @@ void store_selection::describe(eng::TypeBuilder<store_selection>& t) {
 
 void store_selection::button_item_clicked(int no) {
   get_count_of_items();
-  for (auto& p : store_item) menu::show(p, false);
-  for (auto& b : store_item_button) menu::show(b, false);
-  if (no >= 0 && static_cast<size_t>(no) < store_item.size()) menu::show(store_item[no], true);
-  if (no >= 0 && static_cast<size_t>(no) < store_item_button.size()) menu::show(store_item_button[no], true);
+  for (auto& p : store_item) eng::set_active(p, false);
+  for (auto& b : store_item_button) eng::set_active(b, false);
+  if (no >= 0 && static_cast<size_t>(no) < store_item.size()) eng::set_active(store_item[no], true);
+  if (no >= 0 && static_cast<size_t>(no) < store_item_button.size()) eng::set_active(store_item_button[no], true);
   if (world().find_with_tag(tags::player)) {
     is_game_play = true;
     eng::Time::set_time_scale(0);
   } else if (is_game_play) {
     eng::Time::set_time_scale(0);
   }
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 void store_selection::get_count_of_items() {
@@ -74,10 +75,10 @@ void store_selection::get_count_of_items() {
 void store_selection::show_values_function() { show_values::show_all(world()); }
 
 void store_selection::show_not_enough(bool hide_shop) {
-  menu::show(nec_panel, true);
+  eng::set_active(nec_panel, true);
   if (nec_panel) nec_panel->send_message("set_prev_panel", eng::arg(&object()), eng::MessageOptions::DontRequireReceiver);
   if (hide_shop) object().set_active(false);
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 void store_selection::buy(item what, const eng::Ref<eng::Object>& obj_clicked) {
@@ -101,7 +102,7 @@ void store_selection::buy(item what, const eng::Ref<eng::Object>& obj_clicked) {
   show_values::show_all(world());
   if (what == item::rocket && is_game_play)
     world().send_to_tagged(tags::gun, "update_rocket", {}, eng::MessageOptions::DontRequireReceiver);
-  menu::sound(world(), cues::menu_buy);
+  play_interface_sound(world(), cues::menu_buy);
 }
 
 void store_selection::buy_medic_pack(eng::Ref<eng::Object> obj_clicked) { buy(item::medic, obj_clicked); }
@@ -118,7 +119,7 @@ void store_selection::back_pressed() {
     eng::Time::set_time_scale(1);
     world().send_to_tagged(tags::ingamegui, "Hide_Banner", {}, eng::MessageOptions::DontRequireReceiver);
   }
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 void store_selection::back_simple() { object().set_active(false); }
@@ -134,7 +135,7 @@ void store_selection::prev_panel_1_store(eng::Ref<eng::Object> panel) {
 }
 
 void store_selection::open_nec_panel() {
-  menu::show(nec_panel, true);
+  eng::set_active(nec_panel, true);
   if (nec_panel) nec_panel->send_message("set_prev_panel", eng::arg(&object()), eng::MessageOptions::DontRequireReceiver);
   object().set_active(false);
   eng::Time::set_time_scale(0);
@@ -155,11 +156,11 @@ void nec_selection::describe(eng::TypeBuilder<nec_selection>& t) {
 }
 
 void nec_selection::ok_pressed() {
-  menu::show(prev_panel, true);
+  eng::set_active(prev_panel, true);
   object().set_active(false);
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
-void nec_selection::button_item_clicked(int) { menu::sound(world(), cues::menu_click); }
+void nec_selection::button_item_clicked(int) { play_interface_sound(world(), cues::menu_click); }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/session/game_data.h"
 #include "game/ui/show_values.h"
 #include "game/session/store_writes.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
@@ -46,8 +47,8 @@ void weapon_selection::describe(eng::TypeBuilder<weapon_selection>& t) {
 }
 
 void weapon_selection::awake() {
-  menu::show(weapon_button, true);
-  menu::show(upgrade_panel, false);
+  eng::set_active(weapon_button, true);
+  eng::set_active(upgrade_panel, false);
 }
 
 void weapon_selection::on_enable() {
@@ -65,38 +66,38 @@ void weapon_selection::activate_weapon() {
   int w = eng::Instance<game_data>()->get_ist_weapon_no();
   int last = static_cast<int>(guns.size()) - 1;
   if (w < 1 || w > last) w = 1;  // only weapons that exist are ever equipped
-  for (int i = 1; i <= last; ++i) menu::show(guns[i], i == w);
+  for (int i = 1; i <= last; ++i) eng::set_active(guns[i], i == w);
   current_weapon = w;
   eng::prefs().set_int(keys::current_weapon, w);
 }
 
 void weapon_selection::disable_all() {
-  for (size_t i = 1; i < guns.size(); ++i) menu::show(guns[i], false);
+  for (size_t i = 1; i < guns.size(); ++i) eng::set_active(guns[i], false);
 }
 
 void weapon_selection::show_weapon(int n) {
-  if (current_weapon >= 1 && static_cast<size_t>(current_weapon) < guns.size()) menu::show(guns[current_weapon], false);
+  if (current_weapon >= 1 && static_cast<size_t>(current_weapon) < guns.size()) eng::set_active(guns[current_weapon], false);
   current_weapon = n;
-  if (n >= 1 && static_cast<size_t>(n) < guns.size()) menu::show(guns[n], true);
+  if (n >= 1 && static_cast<size_t>(n) < guns.size()) eng::set_active(guns[n], true);
 }
 
 void weapon_selection::next_weapon_btn_click() {
   int n = current_weapon + 1;
   if (n > total_weapons) n = 1;
   show_weapon(n);
-  menu::sound(world(), cues::menu_next);
+  play_interface_sound(world(), cues::menu_next);
 }
 
 void weapon_selection::jump_to_weapon(int wep_no) {
   show_weapon(wep_no > total_weapons || wep_no < 1 ? 1 : wep_no);
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 void weapon_selection::prev_weapon_btn_click() {
   int n = current_weapon - 1;
   if (n <= 0) n = total_weapons;
   show_weapon(n);
-  menu::sound(world(), cues::menu_next);
+  play_interface_sound(world(), cues::menu_next);
 }
 
 void weapon_selection::buy_weapon(eng::Ref<eng::Object> coins_req) {
@@ -118,9 +119,9 @@ void weapon_selection::buy_weapon(eng::Ref<eng::Object> coins_req) {
     activate_weapon();
     show_total_coins();
   } else {
-    menu::show(not_enough_coinobj, true);
+    eng::set_active(not_enough_coinobj, true);
   }
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 void weapon_selection::set_game_data_values() {
@@ -134,9 +135,9 @@ void weapon_selection::set_game_data_values() {
 
 void weapon_selection::start_level_scene() {
   object().set_active(false);
-  menu::show(loading_panel, true);
+  eng::set_active(loading_panel, true);
   if (loading_panel) loading_panel->send_message("start_loading", eng::arg(kLevelScene));
-  menu::sound(world(), cues::menu_play);
+  play_interface_sound(world(), cues::menu_play);
 }
 
 void weapon_selection::next_pressed() {
@@ -151,30 +152,30 @@ void weapon_selection::Test_Weapon(int weapon_no) {
 }
 
 void weapon_selection::back_pressed() {
-  menu::show(level_sel_panel, true);
-  menu::sound(world(), cues::menu_click);
+  eng::set_active(level_sel_panel, true);
+  play_interface_sound(world(), cues::menu_click);
   object().set_active(false);
 }
 
 void weapon_selection::rate_us_pressed() {
   eng::open_url(links::rate_us_link);
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
-void weapon_selection::open_store() { menu::show(store_panel, true); }
+void weapon_selection::open_store() { eng::set_active(store_panel, true); }
 
 void weapon_selection::upgrade_weapon(int n) {
-  menu::show(upgrade_panel, true);
-  menu::show(weapon_button, false);
-  for (auto& u : upgrade_guns) menu::show(u, false);
-  if (n >= 0 && static_cast<size_t>(n) < upgrade_guns.size()) menu::show(upgrade_guns[n], true);
-  menu::sound(world(), cues::menu_click);
+  eng::set_active(upgrade_panel, true);
+  eng::set_active(weapon_button, false);
+  for (auto& u : upgrade_guns) eng::set_active(u, false);
+  if (n >= 0 && static_cast<size_t>(n) < upgrade_guns.size()) eng::set_active(upgrade_guns[n], true);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 void weapon_selection::back_of_upgrade() {
-  menu::sound(world(), cues::menu_click);
-  menu::show(upgrade_panel, false);
-  menu::show(weapon_button, true);
+  play_interface_sound(world(), cues::menu_click);
+  eng::set_active(upgrade_panel, false);
+  eng::set_active(weapon_button, true);
 }
 
 // ---- lock display ----
@@ -197,8 +198,8 @@ void guns::awake() {
 
 void guns::activate_lock_unlock() {
   bool unlocked = eng::prefs().get_int(keys::weapon_unlocked(this_weapon_no)) != 0;
-  menu::show(locked_obj, !unlocked);
-  menu::show(unlocked_obj, unlocked);
+  eng::set_active(locked_obj, !unlocked);
+  eng::set_active(unlocked_obj, unlocked);
 }
 
 // ---- equip buttons ----
@@ -216,16 +217,16 @@ void equip_weapon_buttons::activate_equip_btn() {
   weapon_no = eng::Instance<game_data>()->get_ist_weapon_no();
   if (auto* g = object().get_component<guns>()) my_weapon_no = g->this_weapon_no;
   bool equipped = weapon_no == my_weapon_no;
-  menu::show(equiped_btn_obj, equipped);
-  menu::show(equip_btn_obj, !equipped);
-  menu::show(play_button, equipped);
+  eng::set_active(equiped_btn_obj, equipped);
+  eng::set_active(equip_btn_obj, !equipped);
+  eng::set_active(play_button, equipped);
 }
 
 void equip_weapon_buttons::btn_equip() {
   if (auto* screen = world().find_object_of_type<weapon_selection>(true))
     screen->object().send_message("set_game_data_values");
   activate_equip_btn();
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 // ---- upgrade bars ----
@@ -261,10 +262,10 @@ void inventory::fill_bar() {
   }
   if (level < final_value && priced) {
     if (upgrade_price_text) upgrade_price_text->text = std::to_string(upgrade_prices[level + 1]);
-    menu::show(upgrade_btn, true);
+    eng::set_active(upgrade_btn, true);
     next_invent_no = level + 1;
   } else {
-    menu::show(upgrade_btn, false);
+    eng::set_active(upgrade_btn, false);
     if (upgrade_price_text) upgrade_price_text->text = translated(terms::upgrade);
     next_invent_no = level;
   }
@@ -281,9 +282,9 @@ void inventory::upgrade_pressed() {
     if (eng::Object* screen = object().root().find("Weapon_Selection"))
       screen->send_message("show_total_coins", eng::MessageOptions::DontRequireReceiver);
   } else {
-    menu::show(not_enough_coinobj, true);
+    eng::set_active(not_enough_coinobj, true);
   }
-  menu::sound(world(), cues::menu_click);
+  play_interface_sound(world(), cues::menu_click);
 }
 
 }  // namespace game

@@ -12,10 +12,10 @@ ENGINE_REGISTER(StoreItemController)
 
 namespace {
 void hide_all(std::vector<eng::Ref<eng::Object>>& v) {
-  for (auto& o : v) menu::show(o, false);
+  for (auto& o : v) eng::set_active(o, false);
 }
 void show_at(std::vector<eng::Ref<eng::Object>>& v, int i) {
-  if (i >= 0 && static_cast<size_t>(i) < v.size()) menu::show(v[i], true);
+  if (i >= 0 && static_cast<size_t>(i) < v.size()) eng::set_active(v[i], true);
 }
 }  // namespace
 
@@ -40,14 +40,14 @@ void clip_size_controller::awake() {
 
 void clip_size_controller::activate_blips() {
   int level = eng::prefs().get_int(keys::weapon_clipsize(weapon_number));
-  for (size_t i = 1; i < blips.size(); ++i) menu::show(blips[i], static_cast<int>(i) <= level);
+  for (size_t i = 1; i < blips.size(); ++i) eng::set_active(blips[i], static_cast<int>(i) <= level);
   bool priced = level + 1 >= 0 && static_cast<size_t>(level + 1) < upgrade_prices.size();
   if (level < final_value && priced) {
-    menu::show(upgrade_btn, true);
+    eng::set_active(upgrade_btn, true);
     if (upgrade_price_text) upgrade_price_text->text = std::to_string(upgrade_prices[level + 1]);
   } else {
     // At the last level, or past the end of the price table: nothing more to buy.
-    menu::show(upgrade_btn, false);
+    eng::set_active(upgrade_btn, false);
     if (upgrade_price_text) upgrade_price_text->text.clear();
   }
 }
@@ -81,7 +81,7 @@ void StoreItemController::describe(eng::TypeBuilder<StoreItemController>& t) {
 }
 
 void StoreItemController::show_counter() {
-  if (counter >= 0 && static_cast<size_t>(counter) < panels.size()) menu::show(panels[counter], true);
+  if (counter >= 0 && static_cast<size_t>(counter) < panels.size()) eng::set_active(panels[counter], true);
 }
 
 void StoreItemController::Next() {

@@ -14,4 +14,8 @@ void shake_main_camera(eng::World& w) {
   }
 }
 
+void play_interface_sound(eng::World& w, std::string_view cue) {
+  if (eng::Object* cam = w.find_with_tag(tags::main_camera)) cam->send_message(cue, eng::MessageOptions::DontRequireReceiver);
+}
+
 }  // namespace game

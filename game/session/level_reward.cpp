@@ -62,7 +62,7 @@ level_reward pay_level_reward(bool won, int head_shots) {
     float fps = 0;
     if (HUDFPS::average(fps)) p.set_float(keys::level_end_total_fps, fps);
     if (!won) {
-      p.set_float(keys::music_volume_old, kMusicVolumeAfterLoss);
+      p.set_float(keys::music_volume, kMusicVolumeAfterLoss);
       return;
     }
     if (r.air_strike_bonus)

@@ -91,16 +91,8 @@ void InGameGUI::describe(eng::TypeBuilder<InGameGUI>& t) {
   describe_prompts(t);
 }
 
-void set_shown(const eng::Ref<eng::Object>& o, bool shown) {
-  if (o) o->set_active(shown);
-}
-
 void set_label(const eng::Ref<eng::ui::Text>& t, const std::string& s) {
   if (t) t->text = s;
-}
-
-void click_sound_on_main_camera(eng::World& w, const char* op) {
-  if (eng::Object* cam = w.find_with_tag(tags::main_camera)) cam->send_message(op, eng::MessageOptions::DontRequireReceiver);
 }
 
 // ---- life ----
@@ -115,9 +107,9 @@ void InGameGUI::awake() {
   input.set_keep_awake(true);
   input.set_auto_rotation(true);
   bool campaign = GameManager::game_mode == 1;
-  for (auto& b : test_mode_btn) set_shown(b, campaign);
-  set_shown(quit_btn, !campaign);
-  set_shown(switch_btn, switch_weapon_always);
+  for (auto& b : test_mode_btn) eng::set_active(b, campaign);
+  eng::set_active(quit_btn, !campaign);
+  eng::set_active(switch_btn, switch_weapon_always);
   set_label(level_count, std::to_string(GameManager::level_no));
   // The icon is followed by a flag as well, so a scene without sprites still switches both ways.
   icon_shows_rocket_ = but && rocket_sprite && but->sprite == rocket_sprite;

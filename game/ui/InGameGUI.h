@@ -143,11 +143,7 @@ class InGameGUI : public eng::Component {
   bool icon_shows_rocket_ = false;  // the switch button shows the rocket launcher's icon
 };
 
-// Shows or hides an optional scene object.
-void set_shown(const eng::Ref<eng::Object>& o, bool shown);
 // Writes into an optional label.
 void set_label(const eng::Ref<eng::ui::Text>& t, const std::string& s);
-// Sends "play_click_sound" to the main camera, if there is one.
-void click_sound_on_main_camera(eng::World& w, const char* op = "play_click_sound");
 
 }  // namespace game

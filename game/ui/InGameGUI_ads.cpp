@@ -20,7 +20,7 @@ void InGameGUI::reward_video_add_coins() {
   if (coins_doubled) return;
   coins_doubled = true;
   eng::prefs().set_int(keys::total_coins, eng::prefs().get_int(keys::total_coins, 0) + total_coins);
-  set_shown(doubled_panel, true);
+  eng::set_active(doubled_panel, true);
   total_coins = 2 * total_coins;
   set_label(double_coins_text, std::to_string(total_coins));
   set_label(game_end_total_coins, std::to_string(total_coins));

@@ -7,29 +7,30 @@
 #include "game/session/GameManager.h"
 #include "game/player/store_item_controller.h"
 #include "game/names.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
 // ---- shop and consumables ----
 
 void InGameGUI::open_shop_on(int item, const eng::Ref<eng::Object>& previous) {
-  set_shown(store_panel, true);
+  eng::set_active(store_panel, true);
   if (!store_panel) return;
   if (previous) store_panel->send_message("set_prev_panel", eng::arg(previous.get()), eng::MessageOptions::DontRequireReceiver);
   store_panel->send_message("button_item_clicked", eng::arg(item), eng::MessageOptions::DontRequireReceiver);
 }
 
 void InGameGUI::buy_button_pressed() {
-  set_shown(store_panel, true);
+  eng::set_active(store_panel, true);
   if (store_panel && level_fail_panel)
     store_panel->send_message("set_prev_panel", eng::arg(level_fail_panel.get()), eng::MessageOptions::DontRequireReceiver);
-  click_sound_on_main_camera(world());
+  play_interface_sound(world(), cues::hud_click);
 }
 
 void InGameGUI::set_support_buttons(bool shown) {
   // The weapon trial never shows the support weapons, whatever tutorial or strike ends.
   if (shown && GameManager::game_mode != 1) return;
-  for (auto& b : test_mode_btn) set_shown(b, shown);
+  for (auto& b : test_mode_btn) eng::set_active(b, shown);
 }
 
 void InGameGUI::air_strike_pressed() {
@@ -41,7 +42,7 @@ void InGameGUI::air_strike_pressed() {
   const bool already_running = store_item_controller::can_fire_air;
   if (store_controller) store_controller->send_message("bombard_enemies");
   if (!already_running && store_item_controller::can_fire_air) set_support_buttons(false);
-  click_sound_on_main_camera(world(), "play_request_air_strike");
+  play_interface_sound(world(), cues::hud_request_air_strike);
 }
 
 void InGameGUI::medi_kit_pressed() {
@@ -49,18 +50,18 @@ void InGameGUI::medi_kit_pressed() {
     open_shop_on(1, ingame_penel);
     return;
   }
-  if (player_health >= 80) set_shown(medicl_panel, true);
+  if (player_health >= 80) eng::set_active(medicl_panel, true);
   else if (store_controller) store_controller->send_message("use_medic_kit");
 }
 
 void InGameGUI::buy_rockets() {
   open_shop_on(3, ingame_penel);
-  click_sound_on_main_camera(world());
+  play_interface_sound(world(), cues::hud_click);
 }
 
 void InGameGUI::coins_add_pressed() {
-  set_shown(not_enough_panel, true);
-  click_sound_on_main_camera(world());
+  eng::set_active(not_enough_panel, true);
+  play_interface_sound(world(), cues::hud_click);
 }
 
 void InGameGUI::check_for_rockets() {

@@ -8,6 +8,7 @@
 #include "game/session/level_reward.h"
 #include "game/ui/level_exit.h"
 #include "game/names.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
@@ -31,15 +32,15 @@ void InGameGUI::calculate_scores() {
   total_coins = reward.coins;
   soldier_killed = GameManager::soldier_killed;
   heli_destroyed = GameManager::heli_destroyed;
-  set_shown(ingame_penel, false);
-  set_shown(pause_panel, false);
+  eng::set_active(ingame_penel, false);
+  eng::set_active(pause_panel, false);
   if (game_status) {
     oprn_rate_check();
-    set_shown(level_success_panel, true);
+    eng::set_active(level_success_panel, true);
     set_label(game_end_total_coins, std::to_string(reward.coins));
     set_label(game_end_headshot_count, std::to_string(reward.head_shots));
   } else {
-    set_shown(level_fail_panel, true);
+    eng::set_active(level_fail_panel, true);
   }
   if (eng::Object* music = world().find_with_tag(tags::ingame_music)) music->send_message("change_music", eng::arg(2));
 }
@@ -48,17 +49,17 @@ void InGameGUI::calculate_scores() {
 
 void InGameGUI::restart_btn_pressed() {
   eng::Time::set_time_scale(1);
-  set_shown(loading_obj, true);
+  eng::set_active(loading_obj, true);
   game_data::is_game_end = false;
-  click_sound_on_main_camera(world());
+  play_interface_sound(world(), cues::hud_click);
   restart_level(world(), loading_obj);
 }
 
 void InGameGUI::home_btn_pressed() {
   eng::Time::set_time_scale(1);
-  set_shown(loading_obj, true);
+  eng::set_active(loading_obj, true);
   game_data::is_game_end = false;
-  click_sound_on_main_camera(world());
+  play_interface_sound(world(), cues::hud_click);
   leave_to_main_menu(world(), loading_obj);
 }
 
@@ -68,8 +69,8 @@ void InGameGUI::next_button_pressed() {
   ++GameManager::level_no;
   game_data::is_game_end = false;
   GameManager1::make_level_selection = true;
-  set_shown(loading_obj, true);
-  click_sound_on_main_camera(world());
+  eng::set_active(loading_obj, true);
+  play_interface_sound(world(), cues::hud_click);
   leave_to_main_menu(world(), loading_obj);
 }
 

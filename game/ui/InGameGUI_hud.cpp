@@ -7,29 +7,31 @@
 #include "engine/anim/clip_animation.h"
 #include "engine/ui/image.h"
 #include "game/player/player_damage_controller.h"
+#include "game/names.h"
 #include "game/session/GameManager.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
 // ---- pause and leaving ----
 
 void InGameGUI::paused_btn_pressed() {
-  set_shown(ingame_penel, false);
-  set_shown(pause_panel, true);
+  eng::set_active(ingame_penel, false);
+  eng::set_active(pause_panel, true);
   eng::Time::set_time_scale(0);
   Mode = kModePaused;
   Show_Banner();
   show_ad_without_date_checker("");
-  click_sound_on_main_camera(world());
+  play_interface_sound(world(), cues::hud_click);
 }
 
 void InGameGUI::resume_pressed() {
   Hide_Banner();
   eng::Time::set_time_scale(golden_effect_controller::resume_time_scale());  // a golden shot resumes slow
   Mode = kModePlaying;
-  set_shown(ingame_penel, true);
-  set_shown(pause_panel, false);
-  click_sound_on_main_camera(world());
+  eng::set_active(ingame_penel, true);
+  eng::set_active(pause_panel, false);
+  play_interface_sound(world(), cues::hud_click);
 }
 
 
@@ -55,46 +57,46 @@ void InGameGUI::update_soldier_killed() {
 }
 
 void InGameGUI::update_rocket_value(int rockets) {
-  if (rockets > 0) set_shown(out_of_rockets, false);
+  if (rockets > 0) eng::set_active(out_of_rockets, false);
   set_label(rocket_count, std::to_string(rockets));
 }
 
 void InGameGUI::rocket_used() {
-  if (total_rocket_pack <= 0) set_shown(out_of_rockets, true);
+  if (total_rocket_pack <= 0) eng::set_active(out_of_rockets, true);
   else if (store_controller) store_controller->send_message("consume_rocket");
 }
 
-void InGameGUI::rocket_finished() { set_shown(out_of_rockets, true); }
-void InGameGUI::setactiverocket_val() { set_shown(out_of_rockets, false); }
+void InGameGUI::rocket_finished() { eng::set_active(out_of_rockets, true); }
+void InGameGUI::setactiverocket_val() { eng::set_active(out_of_rockets, false); }
 
 // ---- weapon switch ----
 
 void InGameGUI::switch_gun() {
   std::shared_ptr<const eng::ui::Sprite> next;
   if (icon_shows_rocket_) {
-    set_shown(out_of_rockets, false);
+    eng::set_active(out_of_rockets, false);
     next = gunner_sprite;
-    set_shown(rocket_count_left, false);
+    eng::set_active(rocket_count_left, false);
   } else {
     tutorial_for_switch_weapon_off();
     next = rocket_sprite;
-    set_shown(rocket_count_left, true);
+    eng::set_active(rocket_count_left, true);
   }
   icon_shows_rocket_ = !icon_shows_rocket_;
   if (but) but->sprite = next;
   if (player) player->send_message("SwitchGun");
-  set_shown(cross, true);
+  eng::set_active(cross, true);
 }
 
 void InGameGUI::tutorial_for_switch_weapon() {
   set_support_buttons(false);
-  set_shown(switch_btn, true);
+  eng::set_active(switch_btn, true);
   if (switch_btn)
     if (auto* anim = switch_btn->get_component<eng::ClipAnimation>()) {
       anim->set_enabled(true);
       anim->play();
     }
-  set_shown(switch_btn_tut_panel, true);
+  eng::set_active(switch_btn_tut_panel, true);
   switch_weapon_always = true;
 }
 
@@ -107,7 +109,7 @@ void InGameGUI::tutorial_for_switch_weapon_off() {
     }
     if (auto* img = switch_btn->get_component<eng::ui::Image>()) img->color = eng::Color(1.f);
   }
-  set_shown(switch_btn_tut_panel, false);
+  eng::set_active(switch_btn_tut_panel, false);
 }
 
 }  // namespace game

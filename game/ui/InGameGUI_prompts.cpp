@@ -5,6 +5,7 @@
 #include "game/session/GameManager.h"
 #include "game/ui/InGameGUI.h"
 #include "game/ui/links.h"
+#include "game/player/main_camera.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void InGameGUI::describe_prompts(eng::TypeBuilder<InGameGUI>& t) {
 
 void InGameGUI::oprn_rate_check() {
   int answer = eng::prefs().get_int(keys::yes_no_rate_us);
-  if (answer == -1) set_shown(rate_us_check_panel, true);
+  if (answer == -1) eng::set_active(rate_us_check_panel, true);
   else if (answer == 1) check_is_heyzap_avail();
 }
 
@@ -48,25 +49,25 @@ void InGameGUI::check_is_heyzap_avail() {
   int level = GameManager::level_no;
   if (pressed == 0 && level == 3) {
     should_show_rate_us = true;
-    set_shown(rate_us_panel, true);
+    eng::set_active(rate_us_panel, true);
   } else if (pressed == 0 && level > 0 && level % 3 == 0) {
     ++rate_us_iterator;
     should_show_rate_us = false;
-    set_shown(rate_us_panel, true);
+    eng::set_active(rate_us_panel, true);
   } else {
     ++rate_us_iterator;
-    set_shown(rate_us_panel, false);
-    set_shown(share_us_panel, false);
+    eng::set_active(rate_us_panel, false);
+    eng::set_active(share_us_panel, false);
   }
 }
 
 void InGameGUI::yes_or_no(int temp) {
   if (temp == 1) {
-    set_shown(rate_us_check_panel, false);
+    eng::set_active(rate_us_check_panel, false);
     eng::prefs().set_int(keys::yes_no_rate_us, 1);
-    set_shown(rate_us_panel, true);
+    eng::set_active(rate_us_panel, true);
   } else if (temp == 0) {
-    set_shown(rate_us_check_panel, false);
+    eng::set_active(rate_us_check_panel, false);
     eng::prefs().set_int(keys::yes_no_rate_us, 0);
     if (eng::Component* button = find_in_scene(world(), types::rate_us_check))
       button->object().call(types::rate_us_check, "Do_Rate_Us_Things");
@@ -75,21 +76,21 @@ void InGameGUI::yes_or_no(int temp) {
 
 void InGameGUI::rate_us_pressed() {
   eng::open_url(links::rate_us_link);
-  click_sound_on_main_camera(world());
+  play_interface_sound(world(), cues::hud_click);
 }
 
 void InGameGUI::more_game_pressed() {
   eng::open_url(links::more_games_link);
-  click_sound_on_main_camera(world(), "Click");
+  play_interface_sound(world(), "Click");
 }
 
 void InGameGUI::share_game() {
-  click_sound_on_main_camera(world());
+  play_interface_sound(world(), cues::hud_click);
   eng::prefs().set_int(keys::share_us_propmt, 1);
   share_from_scene(world());
   share_add_coins();
-  set_shown(share_us_panel, false);
-  set_shown(share_added_coins, true);
+  eng::set_active(share_us_panel, false);
+  eng::set_active(share_added_coins, true);
 }
 
 void InGameGUI::share_add_coins() {
@@ -100,21 +101,21 @@ void InGameGUI::share_add_coins() {
 }
 
 void InGameGUI::simple_share() {
-  click_sound_on_main_camera(world());
+  play_interface_sound(world(), cues::hud_click);
   share_from_scene(world());
 }
 
 void InGameGUI::share_close_btn() {
-  click_sound_on_main_camera(world());
-  set_shown(share_us_panel, false);
+  play_interface_sound(world(), cues::hud_click);
+  eng::set_active(share_us_panel, false);
 }
 
-void InGameGUI::ok_pressed_doubled() { set_shown(doubled_panel, false); }
+void InGameGUI::ok_pressed_doubled() { eng::set_active(doubled_panel, false); }
 
 void InGameGUI::ok_pressed_share_added_coins() {
-  click_sound_on_main_camera(world());
-  set_shown(share_us_panel, false);
-  set_shown(share_added_coins, false);
+  play_interface_sound(world(), cues::hud_click);
+  eng::set_active(share_us_panel, false);
+  eng::set_active(share_added_coins, false);
 }
 
 

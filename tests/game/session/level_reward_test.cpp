@@ -106,7 +106,7 @@ TEST_F(LevelReward, ALossLowersTheOldMusicSettingAndLeavesCoinsAlone) {
   game::pay_level_reward(false, 3);
   EXPECT_EQ(eng::prefs().get_int(game::keys::total_coins), 70);
   EXPECT_EQ(eng::prefs().get_int(game::keys::levels_unlocked), 2);
-  EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::music_volume_old), 0.2f);
+  EXPECT_FLOAT_EQ(eng::prefs().get_float(game::keys::music_volume), 0.2f);
 }
 
 TEST_F(LevelReward, StoresTheAverageFrameRateWhateverTheOutcome) {
