@@ -15,26 +15,13 @@
 #include "game/session/game_starter.h"
 #include "game/names.h"
 #include "level_index.h"
+#include "level_scene_test.h"
 
 namespace {
 
-class LevelComplete : public ::testing::TestWithParam<int> {
+class LevelComplete : public LevelSceneTest {
  protected:
-  void SetUp() override {
-    eng::set_prefs(eng::PrefsStore::open_in_memory());
-    game::first_run::seed_startup_values();
-    game::first_run::seed_main_menu_values();
-    eng::Random::seed(1);
-    level = GetParam();
-    game::GameManager::level_no = level;
-    game::GameManager::game_mode = level == 0 ? 0 : 1;
-    w.load_scene("assult_scene");
-    w.run_frames(1, 1.f / 60.f);
-  }
-  void TearDown() override {
-    eng::Time::set_time_scale(1);
-    eng::set_prefs(nullptr);
-  }
+  void SetUp() override { set_up_level(1); }
   std::string name() const { return level == 0 ? std::string("the weapon trial") : "level " + std::to_string(level); }
 
   // A start list (class_of_trans on the object tagged `tag`) with at least one entry, all present.
@@ -47,8 +34,6 @@ class LevelComplete : public ::testing::TestWithParam<int> {
     for (int i = 0; i < list->count(); ++i) EXPECT_NE(list->at(i), nullptr) << name() << ": " << tag << " entry " << i;
   }
 
-  eng::World w{SNIPER_ASSET_DIR};
-  int level = 0;
 };
 
 TEST(LevelIndex, NamesEveryLevelOfTheMissionOnAKnownTerrainAndKind) {

@@ -20,35 +20,22 @@
 #include "game/session/game_starter.h"
 #include "game/names.h"
 #include "level_index.h"
+#include "level_scene_test.h"
 
 namespace {
 
 constexpr int kLevels = level_index::kLastLevel + 1;  // the weapon trial and the mission's levels
 constexpr uint32_t kWorldOnly = ~eng::layer_bit(8);  // the player's own rig is on layer 8
 
-class LevelContent : public ::testing::TestWithParam<int> {
+class LevelContent : public LevelSceneTest {
  protected:
   void SetUp() override {
-    eng::set_prefs(eng::PrefsStore::open_in_memory());
-    game::first_run::seed_startup_values();
-    game::first_run::seed_main_menu_values();
-    eng::Random::seed(1);
-    w.set_fixed_frame_time(1.f / 60.f);
-    int level = GetParam();
-    game::GameManager::level_no = level;
-    game::GameManager::game_mode = level == 0 ? 0 : 1;
-    w.load_scene("assult_scene");
-    w.run_frames(2, 1.f / 60.f);
+    set_up_level(2);
     env = w.find_with_tag(game::tags::env);
     ASSERT_NE(env, nullptr) << "level " << level << " placed no layout";
     layout = env->get_component<game::array_start_pos>();
     ASSERT_NE(layout, nullptr);
   }
-  void TearDown() override {
-    eng::Time::set_time_scale(1);
-    eng::set_prefs(nullptr);
-  }
-
   eng::Vec3 player_position() const { return w.find_with_tag(game::tags::player)->position(); }
 
   // The first thing a ray from above meets at (x, z), if it is ground.
@@ -71,7 +58,6 @@ class LevelContent : public ::testing::TestWithParam<int> {
     return true;
   }
 
-  eng::World w{SNIPER_ASSET_DIR};
   eng::Object* env = nullptr;
   game::array_start_pos* layout = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "game/vehicles/route_container.h"
 #include "game/vehicles/speed_giver.h"
 #include "../levels/level_index.h"
+#include "../levels/level_scene_test.h"
 
 namespace {
 
@@ -24,26 +25,9 @@ constexpr int kLastLevel = level_index::kLastLevel;
 bool heli_ride(int level) { return level_index::of(level).kind == "heli"; }
 bool boat_ride(int level) { return level_index::of(level).kind == "boat"; }
 
-class LevelScene : public ::testing::TestWithParam<int> {
+class LevelScene : public LevelSceneTest {
  protected:
-  void SetUp() override {
-    eng::set_prefs(eng::PrefsStore::open_in_memory());
-    game::first_run::seed_startup_values();
-    game::first_run::seed_main_menu_values();
-    eng::Random::seed(1);
-    w.set_fixed_frame_time(1.f / 60.f);
-    level = GetParam();
-    game::GameManager::level_no = level;
-    game::GameManager::game_mode = level == 0 ? 0 : 1;
-    w.load_scene("assult_scene");
-    w.run_frames(2, 1.f / 60.f);
-  }
-  void TearDown() override {
-    eng::Time::set_time_scale(1);
-    eng::set_prefs(nullptr);
-  }
-  eng::World w{SNIPER_ASSET_DIR};
-  int level = 0;
+  void SetUp() override { set_up_level(2); }
 };
 
 TEST_P(LevelScene, HasAWalkableSurfaceOnlyWhereANavigationAgentWalks) {
