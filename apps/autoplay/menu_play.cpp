@@ -20,11 +20,12 @@ namespace {
 
 constexpr int kPauseFrames = 6;             // after a tap, before the next look at the screen
 constexpr long long kStuckFrames = 60 * 120;  // two minutes on one screen without progress
-// Coins kept back when buying the next rifle, so that it can be upgraded at once: a new rifle at
-// its first levels does worse than the well-upgraded one it replaces.
-constexpr int kUpgradeReserve = 300;
-constexpr int kKitsToKeep = 3;
-constexpr int kUpgradeCapWhileSaving = 4;
+constexpr int kKitsToKeep = 2;
+// Coins kept back per upgrade step the equipped rifle has above its first levels when the next rifle
+// is bought, so that the new one (bought at its first levels) can soon be brought level with it.
+constexpr int kReservePerStep = 100;
+constexpr int kTopLevel = 5;
+constexpr int kCheapestBuy = 40;  // a pack of medical kits or the first upgrade steps  // five levels fill an upgrade bar
 constexpr int kWeapons = 4;
 constexpr const char* kMenu = "menu_canvas";
 constexpr const char* kStats[] = {"clipsize", "damage", "stability"};
@@ -157,13 +158,17 @@ struct Campaign::Impl {
     for (const char* prompt : {"level_panels/rate_us_check_panel/box/no", "level_panels/rate_us_panel/box/close",
                                "level_panels/share_added_coins/box/ok", "level_panels/share_us_panel/box/close"})
       if (tap(prompt)) return;
-    if (tap("ingamegui/level_success_panel/next_button") || tap("ingamegui/level_fail_panel/restart_button")) {
+    // After a loss the way back runs through the stores (medical kits spent, an upgrade now affordable)
+    // when there is something to buy; otherwise straight to the restart.
+    const bool restock = !last_won_ && coins() >= kCheapestBuy;
+    if (tap("ingamegui/level_success_panel/next_button") ||
+        (restock && tap("ingamegui/level_fail_panel/home_button")) || tap("ingamegui/level_fail_panel/restart_button")) {
       leaving_ = true;
       return;
     }
     note_screen("end panel");
   }
-  bool reported_ = false, leaving_ = false;
+  bool reported_ = false, leaving_ = false, last_won_ = true;
   eng::Ref<eng::Object> hud_;
 
   void report_level() {
@@ -179,6 +184,7 @@ struct Campaign::Impl {
                      {"damage", p.get_int(game::keys::weapon_damage(e))},
                      {"stability", p.get_int(game::keys::weapon_stability(e))}};
     const bool level_won = r.value("outcome", "") == "won";
+    last_won_ = level_won;
     if (level_won) ++won;
     else ++lost;
     coins_paid += r.value("coins", 0);
@@ -238,7 +244,7 @@ struct Campaign::Impl {
   void finish_store_visit() {
     if (coins_at_store >= 0) coins_spent += std::max(0, coins_at_store - coins());
     coins_at_store = -1;
-    kits_done = upgrades_done = false;
+    kits_done = upgrades_done = looked_at_next_ = false;
   }
 
   void shop() {
@@ -261,23 +267,27 @@ struct Campaign::Impl {
     }
     int e = equipped(), d = displayed();
     if (shown(W + "/upgrade_panel")) return upgrade(e);
-    // 1. two medical kits
+    // 1. the medical kits to keep
     if (!kits_done && eng::prefs().get_int(game::keys::medic_pack_count) < kKitsToKeep) {
       kits_done = true;
       tap(W + "/shop");
       return;
     }
-    // 2. the next rifle, once affordable
+    // 2. the next rifle, once its price and the reserve to upgrade it are at hand
     int next = e + 1;
     if (next <= kWeapons && !eng::prefs().get_int(game::keys::weapon_unlocked(next))) {
       std::string gun = W + "/weapon_button/gun_" + std::to_string(next);
-      auto price = d == next ? number_in(find(gun + "/locked/price")) : std::nullopt;
-      if (price) checked_price_of_ = next, last_seen_price_ = *price;
-      if (d != next && next_affordable_guess(next)) {
+      if (d == next)
+        if (auto price = number_in(find(gun + "/locked/price"))) next_price_[next] = *price;
+      const int price = next_price_[next];
+      const bool price_known = price > 0;
+      const bool affordable = price_known && coins() >= price + reserve_for_next(e);
+      if (d != next && (!price_known ? !looked_at_next_ : affordable)) {
+        looked_at_next_ = true;  // one look per store visit reads the price
         tap(W + "/weapon_button/next");
         return;
       }
-      if (d == next && price && coins() >= *price + kUpgradeReserve) {
+      if (d == next && affordable) {
         tap(gun + "/locked/buy");
         return;
       }
@@ -295,33 +305,38 @@ struct Campaign::Impl {
     tap(gun + "/unlocked/play");
   }
 
-  // Whether to walk the display over to the next rifle to read its price: a look is cheap, but only
-  // worth it when the coins could cover the cheapest price that rifle might have.
-  bool next_affordable_guess(int next) {
-    if (checked_price_of_ == next && coins() < last_seen_price_ + kUpgradeReserve) return false;
-    if (displayed() == next) return false;
-    // Read the price label when the display shows it; until then, look once.
-    checked_price_of_ = next;
-    auto price = number_in(find(ws() + "/weapon_button/gun_" + std::to_string(next) + "/locked/price"));
-    if (price) last_seen_price_ = *price;
-    return !price || coins() >= *price + kUpgradeReserve;
+  int level_of(int weapon, const char* stat) const {
+    return eng::prefs().get_int(eng::key("weapon_", weapon, std::string("_") + stat), 1);
   }
-  int checked_price_of_ = 0, last_seen_price_ = 0;
+  int reserve_for_next(int e) const {
+    int steps = 0;
+    for (const char* stat : kStats) steps += std::max(0, level_of(e, stat) - 1);
+    return steps * kReservePerStep;
+  }
+  int next_price_[kWeapons + 2] = {};  // read from the locked views' labels, 0 until seen
+  bool looked_at_next_ = false;
+
+  // Saving for the next rifle is the better buy while its price is below what the rest of the
+  // equipped rifle's upgrades would cost (each remaining step at least the next step's price).
+  bool saving_for_next(int e, int remaining_upgrades) const {
+    if (e >= kWeapons || eng::prefs().get_int(game::keys::weapon_unlocked(e + 1))) return false;
+    const int price = next_price_[e + 1];
+    return price > 0 && price < remaining_upgrades;
+  }
 
   void upgrade(int e) {
     const std::string U = ws() + "/upgrade_panel/upgrade_gun_" + std::to_string(e);
-    bool saving = e < kWeapons && !eng::prefs().get_int(game::keys::weapon_unlocked(e + 1));
     std::string best;
-    int best_price = 0;
+    int best_price = 0, remaining = 0;
     for (const char* stat : kStats) {
       std::string bar = U + "/" + stat;
-      int level = eng::prefs().get_int(eng::key("weapon_", e, std::string("_") + stat), 1);
       auto price = number_in(find(bar + "/price"));
-      if (!price || !shown(bar + "/upgrade") || *price > coins()) continue;
-      if (saving && level >= kUpgradeCapWhileSaving) continue;
+      if (!price || !shown(bar + "/upgrade")) continue;
+      remaining += *price * std::max(1, kTopLevel - level_of(e, stat));
+      if (*price > coins()) continue;
       if (best.empty() || *price < best_price) best = bar, best_price = *price;
     }
-    if (!best.empty() && tap(best + "/upgrade")) return;
+    if (!best.empty() && !saving_for_next(e, remaining) && tap(best + "/upgrade")) return;
     upgrades_done = true;
     tap(ws() + "/upgrade_panel/back");
   }
