@@ -31,7 +31,7 @@ constexpr double kScopeRaiseSeconds = 0.9;  // the scope's raise animation, then
 constexpr float kLeadGain = 0.08f;  // riding: share of the trailing error added to the aim each frame
 constexpr float kMaxLead = 4;        // degrees
 constexpr double kTapCooldown = 1.2;        // between two taps of the same control
-constexpr double kHeadOnlySeconds = 2.5;    // waiting for a head shot before a body shot will do
+constexpr double kHeadOnlySeconds = 1.0;    // waiting for a head shot before a body shot will do
 constexpr double kLostSightSeconds = 1.0;   // a target out of sight this long is given up
 constexpr int kMedicBelowHealth = 45;
 
@@ -266,13 +266,19 @@ struct Autoplay::Impl {
   void support(const Target* t) {
     if (!hand.empty()) return;
     double n = now();
-    if (view.player_health() < kMedicBelowHealth && view.medic_kits() > 0 && n - last_medic_tap > 3.0)
+    if (view.player_health() < kMedicBelowHealth && view.medic_kits() > 0 && n - last_medic_tap > 3.0) {
       if (auto medic = view.medic_button()) {
         tap(*medic);
         last_medic_tap = n;
         medic_kits_used = eng::saturating_add(medic_kits_used, 1);
         return;
       }
+      // The kit's button hides while the scope is up: lower it, as a player would to heal.
+      if (view.scope_up() && n - last_zoom_tap > kTapCooldown * 2) {
+        press_zoom();
+        return;
+      }
+    }
     // A switch that did not change the weapon in hand (the level offers only one) is not tried again.
     if (switch_from && n - last_switch_tap > kTapCooldown * 2) {
       if (view.current_gun() == switch_from) switching_works = false;

@@ -21,6 +21,10 @@ namespace {
 constexpr int kPauseFrames = 6;             // after a tap, before the next look at the screen
 constexpr long long kStuckFrames = 60 * 120;  // two minutes on one screen without progress
 constexpr int kKitsToKeep = 2;
+// One air strike in hand: called when a vehicle and soldiers are on the field together, it decides
+// the last levels' fights.
+constexpr int kStrikesToKeep = 1;
+constexpr int kKitsTab = 1, kStrikesTab = 2;  // the shop's tabs
 // Coins kept back per upgrade step the equipped rifle has above its first levels when the next rifle
 // is bought, so that the new one (bought at its first levels) can soon be brought level with it.
 constexpr int kReservePerStep = 100;
@@ -247,14 +251,29 @@ struct Campaign::Impl {
     kits_done = upgrades_done = looked_at_next_ = false;
   }
 
+  // One pack of a kind when fewer than `keep` are carried: its tab first, then its first pack.
+  bool restock(const std::string& shop, int tab, int carried, int keep) {
+    if (carried >= keep) return false;
+    const std::string page = shop + "/page_" + std::to_string(tab);
+    if (!shown(page)) return tap(shop + "/tab_" + std::to_string(tab));
+    auto price = number_in(find(page + "/pack_0/price"));
+    return price && coins() >= *price && tap(page + "/pack_0");
+  }
+
   void shop() {
     note_screen("shop");
     const std::string S = std::string(kMenu) + "/store_panel";
-    int kits = eng::prefs().get_int(game::keys::medic_pack_count);
-    auto price = number_in(find(S + "/page_1/pack_0/price"));
-    if (kits < kKitsToKeep && price && coins() >= *price && tap(S + "/page_1/pack_0")) return;
+    eng::PrefsStore& p = eng::prefs();
+    if (restock(S, kKitsTab, p.get_int(game::keys::medic_pack_count), kKitsToKeep)) return;
+    if (restock(S, kStrikesTab, p.get_int(game::keys::air_strike_count), kStrikesToKeep)) return;
     kits_done = true;
     tap(S + "/back");
+  }
+
+  bool wants_consumables() const {
+    eng::PrefsStore& p = eng::prefs();
+    return p.get_int(game::keys::medic_pack_count) < kKitsToKeep ||
+           p.get_int(game::keys::air_strike_count) < kStrikesToKeep;
   }
 
   void weapon_store() {
@@ -267,8 +286,8 @@ struct Campaign::Impl {
     }
     int e = equipped(), d = displayed();
     if (shown(W + "/upgrade_panel")) return upgrade(e);
-    // 1. the medical kits to keep
-    if (!kits_done && eng::prefs().get_int(game::keys::medic_pack_count) < kKitsToKeep) {
+    // 1. the medical kits and the air strike to keep
+    if (!kits_done && wants_consumables() && coins() >= kCheapestBuy) {
       kits_done = true;
       tap(W + "/shop");
       return;
@@ -328,12 +347,14 @@ struct Campaign::Impl {
     const std::string U = ws() + "/upgrade_panel/upgrade_gun_" + std::to_string(e);
     std::string best;
     int best_price = 0, remaining = 0;
-    for (const char* stat : kStats) {
+    // Cheapest step first; on a tie damage, then stability (the scope's reach), then the clip.
+    for (const char* stat : {"damage", "stability", "clipsize"}) {
       std::string bar = U + "/" + stat;
       auto price = number_in(find(bar + "/price"));
       if (!price || !shown(bar + "/upgrade")) continue;
       remaining += *price * std::max(1, kTopLevel - level_of(e, stat));
-      if (*price > coins()) continue;
+      // What a pack of medical kits costs stays in the purse, for the way back after a loss.
+      if (*price > coins() - kCheapestBuy) continue;
       if (best.empty() || *price < best_price) best = bar, best_price = *price;
     }
     if (!best.empty() && !saving_for_next(e, remaining) && tap(best + "/upgrade")) return;

@@ -632,11 +632,12 @@ def later_layouts():
             continue
         variant = KIND_ORDER[index % len(KIND_ORDER)]
         n = 5 + round(2 * t)
-        dmin, dmax = 75, 150 + round(15 * t)
-        elements = [0, 0] + [0] * round(2 * t)
+        # Near enough that the scope keeps a soldier big enough to hit while its health grows.
+        dmin, dmax = 75, 140
+        elements = [0, 0]
         out.append(Layout(index, variant, vantage, heading, n, (dmin, dmax), waves=4 + round(2 * t),
                           wave_bound=6 + round(3 * t), elements=elements, seed=seed,
-                          helis=(1 + round(t)) if index >= 26 else 0, humvees=1 + round(t), tanks=1 if variant == "port" else 0,
+                          helis=1 if index >= 26 and variant != "port" else 0, humvees=1, tanks=1 if variant == "port" else 0,
                           barrels=2 + round(2 * t), buildings=2 if variant == "town" else round(t),
                           horses=2 if variant in ("desert", "forest") else 0,
                           traffic=1 if variant in ("town", "port") else 0))
@@ -651,19 +652,18 @@ def wave_curve(index):
     (docs/campaign_report.md) so that each level asks a little more than the one before and the
     upgrades bought on the way keep up."""
     waves = 2 if index <= 2 or 8 <= index <= 10 or index >= 16 else 3
-    waves += 1 if index >= 30 else 0
-    bound = 3 if index <= 3 else 4 if index <= 34 else 5
+    # From level 26 the soldiers' health (20 a level) outgrows the fully upgraded rifle: waves of two
+    # keep the fight winnable while each soldier takes more to bring down.
+    bound = 3 if index <= 3 or index >= 26 else 4
     return waves, bound
 
 
 for _lay in LAYOUTS:
     if _lay.kind == "static" and _lay.index > 0:
         _lay.waves, _lay.wave_bound = wave_curve(_lay.index)
-        # At most one vehicle of a kind follows each wave.
-        # Humvees' guns hurt most: one at a time until the upgrades have grown.
-        cap = 1 if _lay.index < 25 else 2
-        _lay.helis, _lay.humvees, _lay.tanks = (min(_lay.helis, _lay.waves, cap), min(_lay.humvees, _lay.waves, cap),
-                                                min(_lay.tanks, _lay.waves))
+        # At most one vehicle of each kind in a level: a humvee's or helicopter's guns with a wave of
+        # soldiers of the last levels outrun the medical kits.
+        _lay.helis, _lay.humvees, _lay.tanks = min(_lay.helis, 1), min(_lay.humvees, 1), min(_lay.tanks, 1)
 LAST_LEVEL = 40
 assert [l.index for l in LAYOUTS] == list(range(LAST_LEVEL + 1)), "one layout per level, in order"
 

@@ -27,7 +27,7 @@ WEAPONS = [  # number, name, price (0: owned from the start)
 # Price of reaching level i at index i (levels start at 1; five levels fill a bar).
 UPGRADE_PRICES = {
     1: [0, 0, 80, 120, 160, 200],
-    2: [0, 0, 60, 90, 120, 180],
+    2: [0, 0, 40, 60, 90, 120],
     3: [0, 0, 120, 180, 240, 320],
     4: [0, 0, 180, 260, 340, 450],
 }
@@ -35,7 +35,7 @@ UPGRADE_FINAL = 5
 STATS = [("clipsize", "CLIP SIZE"), ("damage", "DAMAGE"), ("stability", "STABILITY")]
 PACKS = {  # tab: (store method, caption, [(items, price), ...])
     1: ("buy_medic_pack", "MEDICAL KITS", [(2, 40), (5, 90)]),
-    2: ("buy_air_strike_pack", "AIR STRIKES", [(1, 60), (3, 150)]),
+    2: ("buy_air_strike_pack", "AIR STRIKES", [(1, 50), (3, 120)]),
     3: ("buy_rocket_pack", "ROCKETS", [(2, 40), (5, 90)]),
 }
 # Language n is the document at position n of the text table (assets/lang); each button shows the

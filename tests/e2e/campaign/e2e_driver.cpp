@@ -1,9 +1,11 @@
 // End-to-end runs of the real game executable in a fresh data folder:
-//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | menu_campaign | vehicles
+//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | vehicles
+//   e2e_campaign_driver SNIPER menu_campaign [KEEP_STORE_IN] | campaign_to_forty STORE_OF_THE_FIRST_LEVELS
 // Each scenario plays through the command line only (--autoplay, --dump-prefs), checks what the
 // runs printed and what the store holds afterwards, and on failure prints the run's output.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -88,9 +90,16 @@ Run play(const e2e::TempDir& dir, int level, bool idle, unsigned seed) {
   return r;
 }
 
-json prefs_of(const e2e::TempDir& dir, Run& out) {
-  out = run({"--data-dir", dir.path(), "--dump-prefs"});
+json prefs_of_path(const std::string& dir, Run& out) {
+  out = run({"--data-dir", dir, "--dump-prefs"});
   return out.last_line;
+}
+
+json prefs_of(const e2e::TempDir& dir, Run& out) { return prefs_of_path(dir.path(), out); }
+
+bool check_store(bool ok, const std::string& what) {
+  if (!ok) fail(what);
+  return ok;
 }
 
 // The summary a bot run ends with has every field, with sensible values.
@@ -181,52 +190,90 @@ void weapon_trial() {
   check(int_of(prefs, "levels_unlocked", 1) == 1, "the weapon trial unlocks no level", dump);
 }
 
-// The bot wins sixteen levels (fights on foot in every terrain kind, both rides, navigating
-// soldiers) from a fresh store through the start-up scene and the menus, restarting a lost level
-// (three attempts at most) and buying in the stores as it goes. What the store holds afterwards
-// must add up with what the runs reported.
-void menu_campaign() {
-  e2e::TempDir dir;
-  constexpr int kLevels = 16;
-  Run r = run({"--headless", "--autoplay", "--campaign", std::to_string(kLevels), "--seed", "5", "--data-dir",
-               dir.path(), "--fixed-dt", "0.0166667"});
-  if (!check(r.exit_code == 0, "the campaign run exits cleanly", r)) return;
+// One leg of the bot's campaign through the start-up scene and the menus on the store in `dir`: it
+// wins `levels` levels from the furthest unlocked one, restarting a lost level (three attempts at
+// most) and buying in the stores as it goes. What the store holds afterwards must add up with what
+// the runs reported and what the store held before. Returns the store after the leg (null on failure).
+json campaign_leg(const std::string& dir, int levels, unsigned seed) {
+  Run before;
+  json start = prefs_of_path(dir, before);
+  const int first_level = start.is_object() ? int_of(start, "levels_unlocked", 1) : 1;
+  const int coins_before = start.is_object() ? int_of(start, "total_coins", kFirstRunCoins) : kFirstRunCoins;
+  Run r = run({"--headless", "--autoplay", "--campaign", std::to_string(levels), "--seed", std::to_string(seed),
+               "--data-dir", dir, "--fixed-dt", "0.0166667"});
+  std::printf("campaign of %d levels from level %d: %s\n", levels, first_level,
+              r.last_line.is_null() ? "(no summary)" : r.last_line.dump().c_str());
+  std::fflush(stdout);
+  if (!check(r.exit_code == 0, "the campaign run exits cleanly", r)) return nullptr;
   const json& total = r.last_line;
   if (!check(total.is_object() && total.value("outcome", "") == "done", "the campaign ends done, not stuck", r))
-    return;
-  std::vector<json> levels;
+    return nullptr;
+  std::vector<json> runs;
   std::istringstream out(r.result.out);
   for (std::string l; std::getline(out, l);) {
     json j = json::parse(l, nullptr, false);
-    if (j.is_object() && j.contains("campaign_level")) levels.push_back(j);
+    if (j.is_object() && j.contains("campaign_level")) runs.push_back(j);
   }
-  int paid = 0, won = 0, expected_level = 1;
-  for (const json& l : levels) {
+  int paid = 0, won = 0, expected_level = first_level;
+  for (const json& l : runs) {
     paid += int_of(l, "coins");
-    bool w = l["outcome"] == "won";
-    check(int_of(l, "level") == expected_level, "each run plays the furthest unlocked level", r);
-    check(int_of(l, "attempt") >= 1 && int_of(l, "attempt") <= 3, "no level takes more than three attempts", r);
-    if (w) ++won, ++expected_level;
+    const std::string at = "level " + std::to_string(int_of(l, "level")) + ", attempt " +
+                           std::to_string(int_of(l, "attempt"));
+    check(int_of(l, "level") == expected_level, at + ": each run plays the furthest unlocked level", r);
+    check(int_of(l, "attempt") >= 1 && int_of(l, "attempt") <= 3, at + ": no level takes more than three attempts", r);
+    if (l["outcome"] == "won") ++won, ++expected_level;
   }
-  check(won == kLevels, "the campaign run ends when the sixteen levels are won", r);
-  check(int_of(total, "levels_played") == static_cast<int>(levels.size()) && int_of(total, "won") == won,
+  check(won == levels, "the campaign run ends when its levels are won", r);
+  check(int_of(total, "levels_played") == static_cast<int>(runs.size()) && int_of(total, "won") == won,
         "the totals count one JSON line per run", r);
   check(int_of(total, "coins_paid") == paid, "the totals add up the coins paid", r);
   Run dump;
-  json prefs = prefs_of(dir, dump);
-  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  json prefs = prefs_of_path(dir, dump);
+  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return nullptr;
   int spent = int_of(total, "coins_spent");
   check(spent > 0, "the bot spent coins in the stores", r);
-  check(int_of(prefs, "total_coins") == kFirstRunCoins + paid - spent,
-        "the store holds the first-run coins plus the coins paid minus the coins spent", dump);
-  check(int_of(prefs, "levels_unlocked") == 1 + won, "every win unlocked the next level", dump);
+  check(int_of(prefs, "total_coins") == coins_before + paid - spent,
+        "the store holds the coins it held before plus the coins paid minus the coins spent", dump);
+  check(int_of(prefs, "levels_unlocked") == first_level + won, "every win unlocked the next level", dump);
   int e = int_of(prefs, "weapon_sel_1", 1);
   check(e == int_of(total, "equipped_weapon"), "the summary names the equipped weapon", dump);
   for (const char* stat : {"clipsize", "damage", "stability"}) {
     std::string key = "weapon_" + std::to_string(e) + "_" + stat;
     check(int_of(prefs, key.c_str()) == total["upgrades"].value(stat, -1), "the upgrades bought are stored", dump);
   }
-  check(int_of(prefs, "UserConsent") == 1, "consent is recorded at start-up", dump);
+  return prefs;
+}
+
+// The first sixteen levels (fights on foot in every terrain kind, both rides, navigating soldiers)
+// from a fresh install. With a folder named, the store is left there for the rest of the campaign.
+void menu_campaign(const std::string& keep_in) {
+  e2e::TempDir temp;
+  std::string dir = temp.path();
+  if (!keep_in.empty()) {
+    std::filesystem::remove_all(keep_in);
+    std::filesystem::create_directories(keep_in);
+    dir = keep_in;
+  }
+  json prefs = campaign_leg(dir, 16, 5);
+  if (prefs.is_null()) return;
+  if (!check_store(int_of(prefs, "UserConsent") == 1, "consent is recorded at start-up")) return;
+  // The rifle the first levels' coins buy: the second one, by about level 8.
+  check_store(int_of(prefs, "weapons_unlocked_2", 0) == 1, "the sixteen first wins bought the second rifle");
+}
+
+// The rest of the mission on a copy of the store the first sixteen levels left: the bot wins every
+// level up to 40, and the store ends with level 41 unlocked.
+void campaign_to_forty(const std::string& from) {
+  if (!check_store(std::filesystem::is_directory(from), "the first levels' store is at " + from)) return;
+  e2e::TempDir temp;
+  std::filesystem::copy(from, temp.path(), std::filesystem::copy_options::recursive);
+  Run before;
+  json start = prefs_of_path(temp.path(), before);
+  const int unlocked = int_of(start, "levels_unlocked", 0);
+  if (!check(unlocked >= 2 && unlocked <= 40, "the copied store has levels left to win", before)) return;
+  json prefs = campaign_leg(temp.path(), 41 - unlocked, 6);
+  if (prefs.is_null()) return;
+  check_store(int_of(prefs, "levels_unlocked") == 41, "all forty levels are won");
 }
 
 // Level 7 brings a humvee and a helicopter: the bot takes them down with rockets, calls the air
@@ -255,12 +302,18 @@ void vehicles() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string folder = argc > 3 ? argv[3] : "";
   const std::map<std::string, std::function<void()>> scenarios = {
       {"scene_loads", scene_loads}, {"campaign", campaign}, {"idle_loses", idle_loses}, {"weapon_trial", weapon_trial},
-      {"menu_campaign", menu_campaign},
+      {"menu_campaign", [&] { menu_campaign(folder); }},
+      {"campaign_to_forty", [&] { campaign_to_forty(folder); }},
       {"vehicles", vehicles}};
-  if (argc != 3 || !scenarios.count(argv[2])) {
-    std::fprintf(stderr, "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|menu_campaign|vehicles\n");
+  const bool needs_folder = argc > 2 && std::string(argv[2]) == "campaign_to_forty";
+  if (argc < 3 || argc > 4 || !scenarios.count(argv[2]) || (needs_folder && folder.empty())) {
+    std::fprintf(stderr,
+                 "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|vehicles\n"
+                 "       e2e_campaign_driver SNIPER menu_campaign [KEEP_STORE_IN]\n"
+                 "       e2e_campaign_driver SNIPER campaign_to_forty STORE_OF_THE_FIRST_LEVELS\n");
     return 2;
   }
   g_exe = argv[1];
