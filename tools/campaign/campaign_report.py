@@ -6,11 +6,17 @@ runs go side by side). The per-run JSON lines are folded into one row per level 
 docs/campaign_report.md, with docs/campaign_curve.png: per level, the attempts the bot needed (bars)
 and the game seconds of the winning run (line), so the difficulty curve can be read at a glance.
 
+Then, on copies of the store the first seed's campaign left, a few late levels are played again
+with the equipped rifle's upgrades as bought and with them taken back to the first levels (the same
+medical kits and air strike in hand), which shows what the bought upgrades are worth.
+
     python3 tools/campaign/campaign_report.py [--sniper build/ci/apps/sniper] [--seeds 1 2 3] [--levels 40]
 """
 import argparse
 import json
 import os
+import shutil
+import sqlite3
 import struct
 import subprocess
 import sys
@@ -21,14 +27,20 @@ from concurrent.futures import ThreadPoolExecutor
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 
-def run_campaign(sniper, seed, levels, timeout):
+def run_bot(sniper, data, levels, seed, timeout):
+    cmd = [sniper, "--headless", "--autoplay", "--campaign", str(levels), "--seed", str(seed), "--data-dir", data,
+           "--fixed-dt", "0.0166667"]
+    try:
+        return subprocess.run(cmd, capture_output=True, text=True, timeout=timeout).stdout
+    except subprocess.TimeoutExpired as e:
+        return e.stdout.decode() if isinstance(e.stdout, bytes) else (e.stdout or "")
+
+
+def run_campaign(sniper, seed, levels, timeout, keep_store=None):
     with tempfile.TemporaryDirectory(prefix="campaign_") as data:
-        cmd = [sniper, "--headless", "--autoplay", "--campaign", str(levels), "--seed", str(seed), "--data-dir", data,
-               "--fixed-dt", "0.0166667"]
-        try:
-            out = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout).stdout
-        except subprocess.TimeoutExpired as e:
-            out = e.stdout.decode() if isinstance(e.stdout, bytes) else (e.stdout or "")
+        out = run_bot(sniper, data, levels, seed, timeout)
+        if keep_store:
+            shutil.copy(os.path.join(data, "prefs.db"), keep_store)
     runs, total = [], None
     for line in out.splitlines():
         try:
@@ -71,6 +83,48 @@ def rows_of(runs, levels):
         nxt = out[b]["spent_before"] if b is not None else None
         out[a]["spent"] = (nxt - out[a]["spent_before"]) if nxt is not None else 0
     return out
+
+
+STORE_FILE = "prefs.db"  # the settings store in the data folder: table prefs (key, type, value)
+
+
+def replay_level(sniper, store, level, upgrades, seed):
+    """Level `level` on a copy of `store` with the equipped rifle at `upgrades` (None: as bought),
+    two medical kits, one air strike and no coins to buy more; returns (won, attempts)."""
+    with tempfile.TemporaryDirectory(prefix="carry_") as data:
+        path = os.path.join(data, STORE_FILE)
+        shutil.copy(store, path)
+        db = sqlite3.connect(path)
+        weapon = db.execute("select value from prefs where key = 'weapon_sel_1'").fetchone()
+        weapon = weapon[0] if weapon else 1
+        values = {"levels_unlocked": level, "total_coins": 0, "medic_pack_count": 2, "air_strike_count": 1}
+        if upgrades is not None:
+            for stat in ("clipsize", "damage", "stability"):
+                values["weapon_%d_%s" % (weapon, stat)] = upgrades
+        for k, v in values.items():
+            db.execute("insert or replace into prefs (key, type, value) values (?, 'int', ?)", (k, v))
+        db.commit()
+        db.close()
+        runs = [json.loads(l) for l in run_bot(sniper, data, 1, seed, 900).splitlines()
+                if l.startswith("{") and "campaign_level" in l]
+    return any(r.get("outcome") == "won" for r in runs), len(runs)
+
+
+def upgrade_check(sniper, store, levels, seeds):
+    jobs = [(lvl, up, seed) for lvl in levels for up in (None, 1) for seed in seeds]
+    with ThreadPoolExecutor(max_workers=min(8, len(jobs))) as pool:
+        results = list(pool.map(lambda j: replay_level(sniper, store, *j), jobs))
+    lines = ["", "Late levels played again from the first seed's final store (seeds %s; two medical kits, one air "
+             "strike, no coins), with the rifle's upgrades as bought and taken back to level 1:" % " ".join(map(str, seeds)),
+             "", "| level | upgrades as bought: won (attempts) | upgrades at 1/1/1: won (attempts) |", "|---|---|---|"]
+    by = dict(zip(jobs, results))
+    for lvl in levels:
+        cells = []
+        for up in (None, 1):
+            rs = [by[(lvl, up, s)] for s in seeds]
+            cells.append("%d/%d (%s)" % (sum(w for w, _ in rs), len(rs), " ".join(str(a) for _, a in rs)))
+        lines.append("| %d | %s | %s |" % (lvl, cells[0], cells[1]))
+    return lines
 
 
 def mean(xs):
@@ -140,12 +194,17 @@ def main():
     ap.add_argument("--timeout", type=int, default=7200, help="seconds per seed")
     ap.add_argument("--out", default=os.path.join(ROOT, "docs", "campaign_report.md"))
     ap.add_argument("--plot", default=os.path.join(ROOT, "docs", "campaign_curve.png"))
+    ap.add_argument("--carry-levels", type=int, nargs="*", default=[30, 35, 40],
+                    help="late levels replayed with and without the bought upgrades (none: skip)")
     args = ap.parse_args()
     if not os.path.exists(args.sniper):
         sys.exit("no game program at %s: build first (cmake --build --preset ci)" % args.sniper)
 
+    work = tempfile.mkdtemp(prefix="campaign_report_")
+    final_store = os.path.join(work, STORE_FILE)
     with ThreadPoolExecutor(max_workers=len(args.seeds)) as pool:
-        results = list(pool.map(lambda s: run_campaign(args.sniper, s, args.levels, args.timeout), args.seeds))
+        results = list(pool.map(lambda s: run_campaign(args.sniper, s, args.levels, args.timeout,
+                                                       final_store if s == args.seeds[0] else None), args.seeds))
 
     per_seed = {seed: rows_of(runs, args.levels) for seed, runs, _ in results}
     lines = ["# The bot's road campaign", "",
@@ -183,6 +242,9 @@ def main():
                      % (seed, t.get("outcome", "no summary"), t.get("levels_played", len(runs)), t.get("won", "?"),
                         t.get("coins_paid", "?"), t.get("coins_spent", "?"), t.get("coins", "?"),
                         t.get("levels_unlocked", "?")))
+    if args.carry_levels and os.path.exists(final_store):
+        lines += upgrade_check(args.sniper, final_store, args.carry_levels, args.seeds)
+    shutil.rmtree(work, ignore_errors=True)
     lines += ["", "![attempts per level (bars: green 1, amber 2, red 3) and game seconds (blue line)](campaign_curve.png)", ""]
     with open(args.out, "w") as f:
         f.write("\n".join(lines))
