@@ -1,5 +1,5 @@
 // End-to-end runs of the real game executable in a fresh data folder:
-//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | menu_campaign | vehicles
+//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | menu_campaign | vehicles | tank
 // Each scenario plays through the command line only (--autoplay, --dump-prefs), checks what the
 // runs printed and what the store holds afterwards, and on failure prints the run's output.
 #include <cmath>
@@ -252,15 +252,33 @@ void vehicles() {
         "every strike called is paid from the store", dump);
 }
 
+// Level 8 sends a tank over land: the bot destroys it with a rocket like a humvee, wins, and the
+// reward counts it as a heavy target.
+void tank() {
+  e2e::TempDir dir;
+  Run r = play(dir, 8, false, 3);
+  if (!check(r.exit_code == 0, "the level 8 run exits cleanly", r)) return;
+  if (!summary_complete(r)) return;
+  const json& s = r.last_line;
+  if (!check(s["outcome"] == "won", "level 8 is won", r)) return;
+  check(int_of(s, "tanks") >= 1, "the tank was destroyed", r);
+  Run dump;
+  json prefs = prefs_of(dir, dump);
+  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  const int coins = int_of(prefs, "total_coins") - kFirstRunCoins;
+  check(coins == int_of(s, "coins") && first_win_pay(s, coins),
+        "the first win pays kills, vehicles, the tank and head shots (" + std::to_string(coins) + " coins)", dump);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::map<std::string, std::function<void()>> scenarios = {
       {"scene_loads", scene_loads}, {"campaign", campaign}, {"idle_loses", idle_loses}, {"weapon_trial", weapon_trial},
       {"menu_campaign", menu_campaign},
-      {"vehicles", vehicles}};
+      {"vehicles", vehicles}, {"tank", tank}};
   if (argc != 3 || !scenarios.count(argv[2])) {
-    std::fprintf(stderr, "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|menu_campaign|vehicles\n");
+    std::fprintf(stderr, "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|menu_campaign|vehicles|tank\n");
     return 2;
   }
   g_exe = argv[1];
