@@ -142,11 +142,12 @@ def tank():
     """A tracked tank: hull on two tracks with road wheels, a turret that turns to the player and a
     long barrel that pitches to it. The root is the middle of the hull, 1.1 m above the ground."""
     wheels = []
-    for side, x in (("l", -1.75), ("r", 1.75)):
+    # Road wheels on the outside of the tracks, so that they show from the side.
+    for side, x in (("l", -2.22), ("r", 2.22)):
         for i, z in enumerate((-2.6, -1.3, 0.0, 1.3, 2.6)):
-            wheels.append({"name": "wheel_%s%d" % (side, i), "position": [x, -0.62, z], "components": [
+            wheels.append({"name": "wheel_%s%d" % (side, i), "position": [x, -0.68, z], "components": [
                 {"type": "rotate", "rotate_along": "x", "speed": 240}], "children": [
-                cylinder("disc", 0.42, 0.24, rotation=(0, 0, 90), color=TANK_SHADE)]})
+                cylinder("disc", 0.4, 0.1, rotation=(0, 0, 90), color=TANK_SHADE)]})
     gun = {"name": "gun", "position": [0, 0.42, 1.35], "children": [
         box("mantlet", (0.9, 0.6, 0.5), (0, 0, 0.1), color=TANK_SHADE),
         cylinder("barrel", 0.12, 4.4, position=(0, 0, 2.4), rotation=(90, 0, 0), color=TANK_SHADE),
@@ -541,7 +542,7 @@ def vehicle_showcase():
         {"name": "explosion", "template": "templates/vehicle_explosion", "position": [1, 0.5, 22]},
         {"name": "barrel", "template": "templates/explosive_barrel", "position": [-1.5, 0.6, -2]},
         {"name": "horse", "template": "templates/horse", "position": [12, 1.25, 2], "rotation": [0, -70, 0]},
-        {"name": "tank", "template": "templates/tank", "position": [-14, 1.1, 16], "rotation": [0, 150, 0]},
+        {"name": "tank", "template": "templates/tank", "position": [10, 1.1, 34], "rotation": [0, -120, 0]},
         {"name": "car", "template": "templates/traffic_car", "position": [-16, 0.75, 30], "rotation": [0, 90, 0]},
     ]
     return {"comment": "A look at the vehicles and props: a humvee, a tank, an attack helicopter, a vehicle "

@@ -92,6 +92,7 @@ TEST_F(TankTest, DrivesOverTheGroundToItsDestinationStopsTurnsItsTurretAndFires)
   ASSERT_EQ(shells.size(), 1u);
   EXPECT_LE(glm::length(shells[0]->target - cam->position()), std::sqrt(3.f) * t.spread + 1e-3f);
   EXPECT_TRUE(shells[0]->is_rocket);  // it bursts where it lands
+  EXPECT_EQ(cues->count("play_rocket_sound"), 1);  // the shot is heard
   // The hull stays put while it fights.
   const eng::Vec3 stood = body->position();
   frames(100);
