@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/audio/audio.h"
-#include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "game/audio/interactive_sound_player.h"
 #include "game/enemies/enemy_bullet_mover.h"
@@ -56,7 +55,6 @@ void tank_controller::describe(eng::TypeBuilder<tank_controller>& t) {
 void tank_controller::start() {
   total_health = health = GameManager::game_mode == 0 ? kTrialHealth : kHealth;
   if (smoke_effect) smoke_effect->set_active(false);
-  agent_ = object().get_component<eng::NavMeshAgent>();
   reload_left_ = eng::Random::range(fire_interval_min, fire_interval_max);
   // Never sent anywhere, it fights from where it stands.
   if (!destination_ && !moving) arrive();
@@ -74,15 +72,6 @@ void tank_controller::SetDestination(eng::Object* destination) {
   moving = true;
   for (auto& w : wheels)
     if (w) w->set_enabled(true);
-  // On a level with a walkable surface the agent finds the way; elsewhere it drives straight.
-  if (agent_ && agent_->enabled() && agent_->is_on_nav_mesh()) {
-    agent_->speed = speed;
-    agent_->stopping_distance = stopping_distance;
-    if (!agent_->set_destination(destination->position())) agent_.reset();
-    else agent_->resume();
-  } else {
-    agent_.reset();
-  }
 }
 
 eng::Object* tank_controller::target() const {
@@ -110,10 +99,6 @@ void tank_controller::drive(float dt) {
   }
   eng::Object& me = object();
   const eng::Vec3 goal = destination_->position();
-  if (agent_) {
-    if (!agent_->path_pending() && agent_->remaining_distance() <= stopping_distance) arrive();
-    return;
-  }
   if (flat_distance(me.position(), goal) <= stopping_distance) {
     arrive();
     return;
@@ -144,7 +129,6 @@ void tank_controller::keep_on_ground() {
 void tank_controller::arrive() {
   moving = false;
   arrived_ = true;
-  if (agent_) agent_->stop();
   for (auto& w : wheels)
     if (w) w->set_enabled(false);
 }

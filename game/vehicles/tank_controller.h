@@ -1,8 +1,8 @@
 #pragma once
 // The tank, the heavy target of land levels. The spawner releases it at a tank start point and
-// sends it "SetDestination" with one of the layout's tank end points: it drives there over the
-// ground (on the navigation surface when it carries an agent and the level has one), stops, turns
-// its turret to the player and fires shells that burst near the player. Its armour takes rifle
+// sends it "SetDestination" with one of the layout's tank end points: it drives there in a straight
+// line, keeping to the ground under it, stops, turns its turret to the player and fires shells
+// that burst near the player. Its armour takes rifle
 // bullets at a fraction of their damage; rockets and air strikes count in full. It smokes at half
 // health and, destroyed, explodes, shakes the camera, leaves a wreck and counts once as a
 // destroyed tank. Tagged "Enemy" in its template.
@@ -10,10 +10,6 @@
 #include <vector>
 
 #include "engine/core/core.h"
-
-namespace eng {
-class NavMeshAgent;
-}
 
 namespace game {
 
@@ -79,7 +75,6 @@ class tank_controller : public eng::Component {
   eng::Object* target() const;
 
   eng::Ref<eng::Object> destination_;
-  eng::Ref<eng::NavMeshAgent> agent_;
   float reload_left_ = 0;
   bool arrived_ = false;
   // Kept so that a second lethal hit in the same frame (the tank is removed only at the end of it)
