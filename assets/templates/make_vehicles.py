@@ -153,7 +153,11 @@ def tank():
         cylinder("barrel", 0.12, 4.4, position=(0, 0, 2.4), rotation=(90, 0, 0), color=TANK_SHADE),
         cylinder("muzzle_brake", 0.19, 0.45, position=(0, 0, 4.55), rotation=(90, 0, 0), color=DARK),
         {"name": "muzzle", "position": [0, 0, 4.9], "components": [
-            {"type": "AudioSource", "play_on_awake": False, "loop": False, "spatial_blend": 1}]},
+            {"type": "AudioSource", "play_on_awake": False, "loop": False, "spatial_blend": 1}], "children": [
+            {"name": "flash", "active": False, "components": [
+                {"type": "MeshRenderer", "primitive": {"shape": "sphere", "radius": 0.45, "segments": 10, "rings": 6},
+                 "color": [1, 0.82, 0.35, 1]},
+                {"type": "ParticleEffect", "preset": "muzzle_flash", "size": 0.6}]}]},
     ]}
     turret = {"name": "turret", "position": [0, 0.55, -0.5], "children": [
         box("turret_body", (2.4, 0.85, 3.0), (0, 0.42, -0.1), color=TANK_GREEN),
@@ -174,7 +178,7 @@ def tank():
         "tag": "Enemy",
         "components": [
             {"type": "tank_controller", "turret": "turret", "gun": "turret/gun", "muzzle": "turret/gun/muzzle",
-             "smoke_effect": "smoke", "wheels": [w["name"] for w in wheels],
+             "muzzle_flash": "turret/gun/muzzle/flash", "smoke_effect": "smoke", "wheels": [w["name"] for w in wheels],
              "shell_prefab": "templates/tank_shell", "explosion": "templates/vehicle_explosion",
              "wreck": "templates/tank_wreck", "speed": 4, "ride_height": 1.1},
             {"type": "BoxCollider", "size": [3.8, 2.9, 7.2], "center": [0, 0.35, 0]},

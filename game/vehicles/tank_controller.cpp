@@ -32,6 +32,7 @@ void tank_controller::describe(eng::TypeBuilder<tank_controller>& t) {
   t.field("turret", &tank_controller::turret);
   t.field("gun", &tank_controller::gun);
   t.field("muzzle", &tank_controller::muzzle);
+  t.field("muzzle_flash", &tank_controller::muzzle_flash);
   t.field("smoke_effect", &tank_controller::smoke_effect);
   t.field("wheels", &tank_controller::wheels);
   t.field("shell_prefab", &tank_controller::shell_prefab);
@@ -55,6 +56,7 @@ void tank_controller::describe(eng::TypeBuilder<tank_controller>& t) {
 void tank_controller::start() {
   total_health = health = GameManager::game_mode == 0 ? kTrialHealth : kHealth;
   if (smoke_effect) smoke_effect->set_active(false);
+  if (muzzle_flash) muzzle_flash->set_active(false);
   reload_left_ = eng::Random::range(fire_interval_min, fire_interval_max);
   // Never sent anywhere, it fights from where it stands.
   if (!destination_ && !moving) arrive();
@@ -170,6 +172,11 @@ eng::Object* tank_controller::fire() {
                      eng::Random::range(-spread, spread));
   if (auto* mover = shell.get_component<enemy_bullet_mover>()) mover->target = aim;
   if (auto* mover = shell.get_component<enemy_rocket_mover>()) mover->target = aim;
+  if (muzzle_flash) {
+    // Shots close together keep one flash going instead of the last one's end hiding this one.
+    stop_routine(flash_);
+    flash_ = start_routine(flash());
+  }
   // The shot is heard from the tank; without a speaker of its own, from the level's cue player.
   auto* speaker = muzzle ? muzzle->get_component<eng::AudioSource>() : nullptr;
   eng::Object* cue_object = world().find_with_tag(tags::interactive_sound);
@@ -177,6 +184,13 @@ eng::Object* tank_controller::fire() {
   if (speaker && cues_player) cues_player->play_rocket_sound_from(*speaker);
   else vehicle_fx::play_cue(world(), cues::rocket);
   return &shell;
+}
+
+eng::Routine tank_controller::flash() {
+  eng::Ref<eng::Object> shown = muzzle_flash;
+  shown->set_active(true);
+  co_await eng::WaitSeconds{kFlashSeconds};
+  if (shown) shown->set_active(false);
 }
 
 void tank_controller::damage_is(float amount) {

@@ -25,11 +25,13 @@ class tank_controller : public eng::Component {
   static constexpr float kWreckSeconds = 20;
   static constexpr float kExplosionSeconds = 5;
   static constexpr float kGroundProbe = 30;  // how far above and below it looks for the ground
+  static constexpr float kFlashSeconds = 0.12f;
 
   // ---- scene ----
   eng::Ref<eng::Object> turret;      // turns about the hull's up axis
   eng::Ref<eng::Object> gun;         // the barrel's pivot on the turret; pitches to the aim
   eng::Ref<eng::Object> muzzle;      // where shells leave
+  eng::Ref<eng::Object> muzzle_flash;  // shown for a moment at each shot
   eng::Ref<eng::Object> smoke_effect;
   std::vector<eng::Ref<rotate>> wheels;
   std::shared_ptr<const eng::Template> shell_prefab, explosion, wreck;
@@ -73,8 +75,10 @@ class tank_controller : public eng::Component {
   void aim_turret(float dt);
   void destroy_tank();
   eng::Object* target() const;
+  eng::Routine flash();
 
   eng::Ref<eng::Object> destination_;
+  eng::RoutineHandle flash_;
   float reload_left_ = 0;
   bool arrived_ = false;
   // Kept so that a second lethal hit in the same frame (the tank is removed only at the end of it)

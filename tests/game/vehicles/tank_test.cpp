@@ -84,6 +84,8 @@ TEST_F(TankTest, DrivesOverTheGroundToItsDestinationStopsTurnsItsTurretAndFires)
   const float off_before = t.aim_error();
   EXPECT_GT(off_before, 45.f);
   ASSERT_TRUE(run_until([&] { return t.shells_fired > 0; }, 800));
+  ASSERT_TRUE(t.muzzle_flash);
+  EXPECT_TRUE(t.muzzle_flash->active_self());  // the flash shows for a moment
   EXPECT_LT(t.aim_error(), t.aim_tolerance);
   EXPECT_GT(off_before, t.aim_error());
   EXPECT_GT(std::abs(eng::delta_angle(eng::euler_angles(body->rotation()).y, eng::euler_angles(t.turret->rotation()).y)), 5.f);
@@ -93,6 +95,8 @@ TEST_F(TankTest, DrivesOverTheGroundToItsDestinationStopsTurnsItsTurretAndFires)
   EXPECT_LE(glm::length(shells[0]->target - cam->position()), std::sqrt(3.f) * t.spread + 1e-3f);
   EXPECT_TRUE(shells[0]->is_rocket);  // it bursts where it lands
   EXPECT_EQ(cues->count("play_rocket_sound"), 1);  // the shot is heard
+  frames(10);
+  EXPECT_FALSE(t.muzzle_flash->active_self());
   // The hull stays put while it fights.
   const eng::Vec3 stood = body->position();
   frames(100);
