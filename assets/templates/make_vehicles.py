@@ -553,6 +553,18 @@ def vehicle_showcase():
                        "explosion, a barrel, a horse and a traffic car. Made by templates/make_vehicles.py.", "objects": objects}
 
 
+def tank_showcase():
+    """Two tanks 140 m out as the rifle's scope shows them (15 degrees at full zoom)."""
+    objects = showcase_base((0, 3.5, -140), (1.5, 0, 0)) + [
+        {"name": "player", "tag": "Player", "position": [0, 3.5, -140]},
+        {"name": "tank", "template": "templates/tank", "position": [5, 1.1, 5], "rotation": [0, 230, 0]},
+        {"name": "tank_side", "template": "templates/tank", "position": [-9, 1.1, 12], "rotation": [0, 100, 0]},
+    ]
+    objects[3]["components"][0]["field_of_view"] = 15
+    return {"comment": "Two tanks 140 m out, seen at the scope's full zoom. Made by templates/make_vehicles.py.",
+            "objects": objects}
+
+
 def kill_camera_showcase():
     objects = showcase_base((0, 1.7, -2), (0, 0, 0)) + [
         {"name": "player", "tag": "Player", "position": [0, 1.7, -2]},
@@ -590,6 +602,7 @@ def main():
     scenes = os.path.join(HERE, "..", "scenes")
     write(os.path.join(scenes, "vehicle_showcase.json"), vehicle_showcase())
     write(os.path.join(scenes, "kill_camera_showcase.json"), kill_camera_showcase())
+    write(os.path.join(scenes, "tank_showcase.json"), tank_showcase())
 
 
 if __name__ == "__main__":
