@@ -596,8 +596,8 @@ class Layout:
         self.barrels, self.buildings, self.horses, self.traffic = barrels, buildings, horses, traffic
 
 
-# Index 0 is the weapon trial; 1..10 the campaign. elements: 0 a patrolling soldier, 1 a watch tower
-# with its guard. Levels 1 to 5 are what the test bot plays in a row; level 3 has no fixed enemies, so
+# Index 0 is the weapon trial; 1..10 the campaign (levels 8 and 10 send a tank). elements: 0 a
+# patrolling soldier, 1 a watch tower with its guard. Levels 1 to 5 are what the test bot plays in a row; level 3 has no fixed enemies, so
 # its first wave (spawned alarmed) comes at once.
 LAYOUTS = [
     Layout(0, "desert", 0.0, 0.0, 4, (55, 110), waves=3, wave_bound=3, elements=[], seed=10, helis=1, humvees=1,
@@ -615,7 +615,7 @@ LAYOUTS = [
     Layout(7, "desert", 0.0, 0.0, 6, (60, 120), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
            barrels=3, buildings=1, traffic=1),
     Layout(8, "forest", 20.0, 4.0, 6, (60, 125), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
-           humvees=1, seed=18, barrels=3, horses=2),
+           humvees=1, tanks=1, seed=18, barrels=3, horses=2),
     Layout(9, "snow", -40.0, 8.0, 6, (65, 130), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
            humvees=2, seed=19, barrels=4, buildings=1),
     Layout(10, "desert", 50.0, -6.0, 7, (65, 130), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
@@ -635,6 +635,8 @@ LAYOUTS = [
 RIDES = {19: ("forest", "heli"), 24: ("desert", "boat"), 31: ("snow", "heli"), 36: ("forest", "boat")}
 NAV_LEVELS = {21: "town", 28: "port", 34: "desert", 39: "snow"}
 KIND_ORDER = ["town", "port", "desert", "forest", "snow"]
+# Later fights on foot on land where a tank joins the vehicles (water levels send boats).
+LAND_TANK_LEVELS = {18, 23, 27, 30, 33, 37, 40}
 VANTAGES = [0.0, -60.0, 40.0, 70.0, -50.0, 60.0, 20.0, -40.0, 50.0, -30.0]
 
 
@@ -662,7 +664,8 @@ def later_layouts():
         elements = [0, 0]
         out.append(Layout(index, variant, vantage, heading, n, (dmin, dmax), waves=4 + round(2 * t),
                           wave_bound=6 + round(3 * t), elements=elements, seed=seed,
-                          helis=1 if index >= 26 and variant != "port" else 0, humvees=1, tanks=1 if variant == "port" else 0,
+                          helis=1 if index >= 26 and variant != "port" and index not in LAND_TANK_LEVELS else 0,
+                          humvees=1, tanks=1 if variant == "port" or index in LAND_TANK_LEVELS else 0,
                           barrels=2 + round(2 * t), buildings=2 if variant == "town" else round(t),
                           horses=2 if variant in ("desert", "forest") else 0,
                           traffic=1 if variant in ("town", "port") else 0))
@@ -737,6 +740,7 @@ def visible(terrain, props, eye, x, z, tower=False):
 def place_layout(lay, terrain, props):
     """Start points fanned out in front of the player, each with a patrol route and an attack spot."""
     pl = PlacedLayout(lay, terrain)
+    pl.props = props
     rnd = random.Random(lay.seed)
     eye = pl.eye
     towers_possible = 1 in lay.elements
@@ -807,6 +811,40 @@ def look_limits(pl):
 
 
 HUMVEE_RIDE = 1.3  # height of a humvee's root above the ground: 1.0 for its hull, times HUMVEE_SCALE of make_vehicles.py
+TANK_RIDE = 1.1  # height of a tank's root (the middle of its hull) above the ground
+
+
+def sails_heavy_targets(lay):
+    """Water levels send boats as their heavy targets; land levels send tanks."""
+    return lay.variant == "port"
+
+
+def tank_routes(pl, start_yaw):
+    """Two land routes for tanks: each ends 135 to 160 m out, in the player's sight and clear of the
+    soldiers' spots, and starts 85 m further out on the same bearing; no route crosses water."""
+    lay, t = pl.lay, pl.terrain
+    rnd = random.Random(lay.seed + 211)
+    px, pz = pl.player[0], pl.player[2]
+    starts, ends = [], []
+    for side in (-1.0, 1.0):
+        for attempt in range(300):
+            bearing = start_yaw + side * rnd.uniform(4.0, 16.0)
+            dist = rnd.uniform(135.0, 160.0)
+            hx, hz = heading_vector(bearing)
+            ex, ez = px + hx * dist, pz + hz * dist
+            sx, sz = px + hx * (dist + 85.0), pz + hz * (dist + 85.0)
+            if not good_ground(t, ex, ez, pl.props, near_props=5.0) or not visible(t, pl.props, pl.eye, ex, ez):
+                continue
+            if any(math.hypot(ex - q[0], ez - q[2]) < 10.0 for q in pl.points + pl.attacks + ends):
+                continue
+            if any(t.in_water(ex + (sx - ex) * k / 10.0, ez + (sz - ez) * k / 10.0, 4.0) for k in range(11)):
+                continue
+            ends.append((ex, t.height(ex, ez) + TANK_RIDE, ez))
+            starts.append((sx, t.height(sx, sz) + TANK_RIDE, sz))
+            break
+        else:
+            sys.exit("level %d: could not place a tank route on %s" % (lay.index, t.name))
+    return starts, ends
 BUILDING_HALF_HEIGHT = 2.5
 
 
@@ -917,7 +955,7 @@ def layout_template(pl):
     ])
 
     # Vehicle routes: humvees drive in from the far side of the basin, helicopters come over the
-    # northern hills, boats (heavy targets) start on the water.
+    # northern hills; heavy targets are tanks on land and boats on the water.
     hx, hz = heading_vector(start_yaw)
     far = [(px + hx * 230 + hz * s, pz + hz * 230 - hx * s) for s in (-60.0, 60.0)]
     near = [(px + hx * 120 + hz * s, pz + hz * 120 - hx * s) for s in (-30.0, 30.0)]
@@ -932,13 +970,21 @@ def layout_template(pl):
         obj("heli_spawn", tag="heli_spawn_pos", components=[
             {"type": "class_of_trans", "trasn": ["vehicle_routes/heli_spawn/h%d" % i for i in range(2)]}],
             children=[obj("h%d" % i, position=(x, t.height(x, z) + 45.0, z)) for i, (x, z) in enumerate(far)]),
-        obj("tank_spawn", tag="tank_spawn_pos", components=[
-            {"type": "class_of_trans", "trasn": ["vehicle_routes/tank_spawn/t0"]}],
-            children=[obj("t0", position=(w["center"][0] - w["radius"] * 0.5, w["level"], w["center"][1]))]),
-        obj("tank_end", tag="tank_end_pos", components=[
-            {"type": "class_of_trans", "trasn": ["vehicle_routes/tank_end/t0"]}],
-            children=[obj("t0", position=(w["center"][0] + w["radius"] * 0.5, w["level"], w["center"][1]))]),
     ])
+    # Heavy targets: boats cross the water of water levels; tanks drive in over land elsewhere.
+    if sails_heavy_targets(lay):
+        heavy_starts = [(w["center"][0] - w["radius"] * 0.5, w["level"], w["center"][1])]
+        heavy_ends = [(w["center"][0] + w["radius"] * 0.5, w["level"], w["center"][1])]
+    else:
+        heavy_starts, heavy_ends = tank_routes(pl, start_yaw)
+    vehicles["children"] += [
+        obj("tank_spawn", tag="tank_spawn_pos", components=[
+            {"type": "class_of_trans", "trasn": ["vehicle_routes/tank_spawn/t%d" % i for i in range(len(heavy_starts))]}],
+            children=[obj("t%d" % i, position=p) for i, p in enumerate(heavy_starts)]),
+        obj("tank_end", tag="tank_end_pos", components=[
+            {"type": "class_of_trans", "trasn": ["vehicle_routes/tank_end/t%d" % i for i in range(len(heavy_ends))]}],
+            children=[obj("t%d" % i, position=p) for i, p in enumerate(heavy_ends)]),
+    ]
 
     # Helicopters hover in front of the player, high enough to clear the scenery.
     hover = [(px + hx * d + hz * s, pz + hz * d - hx * s) for d, s in ((115.0, -35.0), (105.0, 30.0), (125.0, 0.0))]
@@ -969,6 +1015,7 @@ def layout_template(pl):
         "speed_of_bird": [3.5, 5],
         "speed_of_chasing": 4,
         "total_time": 0,
+        "heavy_target": "templates/attack_boat" if sails_heavy_targets(lay) else "templates/tank",
     }
     doc = obj("level_%02d" % lay.index, tag="env", components=[comp, soldier_dress(t.name, lay.index)], children=[
         obj("player_start", position=pl.player, rotation=(0, start_yaw, 0)),

@@ -154,6 +154,108 @@ def humvee_wreck():
     }
 
 
+TANK_GREEN = [0.27, 0.31, 0.2, 1]
+TANK_SHADE = [0.2, 0.23, 0.15, 1]
+
+
+def tank():
+    """A tracked tank: hull on two tracks with road wheels, a turret that turns to the player and a
+    long barrel that pitches to it. The root is the middle of the hull, 1.1 m above the ground."""
+    wheels = []
+    # Road wheels on the outside of the tracks, so that they show from the side.
+    for side, x in (("l", -2.22), ("r", 2.22)):
+        for i, z in enumerate((-2.6, -1.3, 0.0, 1.3, 2.6)):
+            wheels.append({"name": "wheel_%s%d" % (side, i), "position": [x, -0.68, z], "components": [
+                {"type": "rotate", "rotate_along": "x", "speed": 240}], "children": [
+                cylinder("disc", 0.4, 0.1, rotation=(0, 0, 90), color=TANK_SHADE)]})
+    gun = {"name": "gun", "position": [0, 0.42, 1.35], "children": [
+        box("mantlet", (0.9, 0.6, 0.5), (0, 0, 0.1), color=TANK_SHADE),
+        cylinder("barrel", 0.12, 4.4, position=(0, 0, 2.4), rotation=(90, 0, 0), color=TANK_SHADE),
+        cylinder("muzzle_brake", 0.19, 0.45, position=(0, 0, 4.55), rotation=(90, 0, 0), color=DARK),
+        {"name": "muzzle", "position": [0, 0, 4.9], "components": [
+            {"type": "AudioSource", "play_on_awake": False, "loop": False, "spatial_blend": 1}], "children": [
+            {"name": "flash", "active": False, "components": [
+                {"type": "MeshRenderer", "primitive": {"shape": "sphere", "radius": 0.45, "segments": 10, "rings": 6},
+                 "color": [1, 0.82, 0.35, 1]},
+                {"type": "ParticleEffect", "preset": "muzzle_flash", "size": 0.6}]}]},
+    ]}
+    turret = {"name": "turret", "position": [0, 0.55, -0.5], "children": [
+        box("turret_body", (2.4, 0.85, 3.0), (0, 0.42, -0.1), color=TANK_GREEN),
+        box("turret_cheek", (1.9, 0.6, 0.6), (0, 0.4, 1.55), color=TANK_GREEN, rotation=(-20, 0, 0)),
+        box("bustle", (2.0, 0.6, 0.9), (0, 0.45, -1.95), color=TANK_SHADE),
+        cylinder("cupola", 0.36, 0.35, position=(0.6, 1.0, -0.5), color=TANK_GREEN),
+        cylinder("antenna", 0.025, 2.2, position=(-0.85, 1.9, -1.6), color=DARK),
+        gun,
+    ]}
+    return {
+        "comment": "A tracked tank (tagged \"Enemy\"), the heavy target of land levels: tank_controller drives it "
+                   "to the point the spawner sends it (\"SetDestination\"), stops the wheels, turns the turret to "
+                   "the player and fires shells (templates/tank_shell) that burst near the player. Its armour takes "
+                   "half of a rifle bullet; rockets and air strikes count in full. One box collider on the root "
+                   "takes every hit; it smokes at half health and leaves an explosion and a wreck. Made by "
+                   "templates/make_vehicles.py.",
+        "name": "tank",
+        "tag": "Enemy",
+        "components": [
+            {"type": "tank_controller", "turret": "turret", "gun": "turret/gun", "muzzle": "turret/gun/muzzle",
+             "muzzle_flash": "turret/gun/muzzle/flash", "smoke_effect": "smoke", "wheels": [w["name"] for w in wheels],
+             "shell_prefab": "templates/tank_shell", "explosion": "templates/vehicle_explosion",
+             "wreck": "templates/tank_wreck", "speed": 4, "ride_height": 1.1},
+            {"type": "BoxCollider", "size": [3.8, 2.9, 7.2], "center": [0, 0.35, 0]},
+            dict(audio("sounds/engine_loop.wav", volume=0.8), pitch=0.7),
+        ],
+        "children": [
+            box("track_l", (0.85, 1.0, 7.0), (-1.75, -0.6, 0), color=DARK),
+            box("track_r", (0.85, 1.0, 7.0), (1.75, -0.6, 0), color=DARK),
+            box("hull", (2.7, 0.9, 6.3), (0, 0.05, -0.1), color=TANK_GREEN),
+            box("fenders", (3.8, 0.12, 6.9), (0, 0.0, 0), color=TANK_SHADE),
+            box("glacis", (2.7, 0.2, 1.4), (0, 0.22, 3.25), color=TANK_GREEN, rotation=(22, 0, 0)),
+            box("engine_deck", (2.5, 0.2, 1.8), (0, 0.55, -2.3), color=TANK_SHADE),
+        ] + wheels + [
+            turret,
+            smoke(position=(0, 1.3, -2.4)),
+        ],
+    }
+
+
+def tank_wreck():
+    return {
+        "comment": "What is left of a tank: a burnt hull on its tracks, the turret knocked askew, still burning "
+                   "and smoking. Made by templates/make_vehicles.py.",
+        "name": "tank_wreck",
+        "children": [
+            box("track_l", (0.85, 0.9, 7.0), (-1.75, -0.65, 0), color=BURNT),
+            box("track_r", (0.85, 0.9, 7.0), (1.75, -0.65, 0), color=BURNT, rotation=(0, 0, 4)),
+            box("hull", (2.7, 0.8, 6.2), (0, 0.0, 0), color=BURNT, rotation=(2, 0, -3)),
+            box("turret", (2.3, 0.8, 2.9), (0.4, 0.9, -0.8), color=BURNT, rotation=(6, 28, 10)),
+            cylinder("barrel", 0.12, 4.0, position=(1.4, 0.8, 1.2), rotation=(96, 28, 0), color=BURNT),
+            fire(position=(0, 0.8, -1.0)),
+            smoke(active=True, position=(0, 1.4, -0.5), rate=12),
+        ],
+    }
+
+
+def tank_shell():
+    return {
+        "comment": "A tank's shell: an enemy_bullet_mover rocket that deals 4 when it passes through the player, and "
+                   "one time in four where it lands; projectile_damage shows the blast where it bursts. Made by "
+                   "templates/make_vehicles.py.",
+        "name": "tank_shell",
+        "layer": 8,
+        "components": [
+            {"type": "enemy_bullet_mover", "is_rocket": True},
+            {"type": "projectile_damage", "effect": "templates/enemy_explosion", "radius": 6, "force": 500},
+            {"type": "SphereCollider", "radius": 0.25},
+        ],
+        "children": [
+            cylinder("body", 0.09, 0.6, rotation=(90, 0, 0), color=[0.55, 0.45, 0.2, 1], layer=8),
+            {"name": "trail", "position": [0, 0, -0.4], "rotation": [0, 180, 0], "layer": 8,
+             "components": [{"type": "ParticleEffect", "preset": "smoke", "rate": 30, "lifetime": 0.8, "size": 0.25,
+                             "end_size": 0.9}]},
+        ],
+    }
+
+
 def heli():
     return {
         "comment": "An attack helicopter (tagged \"Enemy\"): heli_controller flies it to a hovering point, turns it "
@@ -470,10 +572,23 @@ def vehicle_showcase():
         {"name": "explosion", "template": "templates/vehicle_explosion", "position": [1, 0.5, 22]},
         {"name": "barrel", "template": "templates/explosive_barrel", "position": [-1.5, 0.6, -2]},
         {"name": "horse", "template": "templates/horse", "position": [12, 1.25, 2], "rotation": [0, -70, 0]},
+        {"name": "tank", "template": "templates/tank", "position": [10, 1.1, 34], "rotation": [0, -120, 0]},
         {"name": "car", "template": "templates/traffic_car", "position": [-16, 0.75, 30], "rotation": [0, 90, 0]},
     ]
-    return {"comment": "A look at the vehicles and props: a humvee, an attack helicopter, a vehicle explosion, a "
-                       "barrel, a horse and a traffic car. Made by templates/make_vehicles.py.", "objects": objects}
+    return {"comment": "A look at the vehicles and props: a humvee, a tank, an attack helicopter, a vehicle "
+                       "explosion, a barrel, a horse and a traffic car. Made by templates/make_vehicles.py.", "objects": objects}
+
+
+def tank_showcase():
+    """Two tanks 140 m out as the rifle's scope shows them (15 degrees at full zoom)."""
+    objects = showcase_base((0, 3.5, -140), (1.5, 0, 0)) + [
+        {"name": "player", "tag": "Player", "position": [0, 3.5, -140]},
+        {"name": "tank", "template": "templates/tank", "position": [5, 1.1, 5], "rotation": [0, 230, 0]},
+        {"name": "tank_side", "template": "templates/tank", "position": [-9, 1.1, 12], "rotation": [0, 100, 0]},
+    ]
+    objects[3]["components"][0]["field_of_view"] = 15
+    return {"comment": "Two tanks 140 m out, seen at the scope's full zoom. Made by templates/make_vehicles.py.",
+            "objects": objects}
 
 
 def kill_camera_showcase():
@@ -500,7 +615,8 @@ def write(path, doc):
 
 
 def main():
-    for name, doc in (("humvee", humvee()), ("humvee_wreck", humvee_wreck()), ("attack_heli", heli()),
+    for name, doc in (("humvee", humvee()), ("humvee_wreck", humvee_wreck()), ("tank", tank()),
+                      ("tank_wreck", tank_wreck()), ("tank_shell", tank_shell()), ("attack_heli", heli()),
                       ("heli_wreck", heli_wreck()), ("vehicle_explosion", vehicle_explosion()),
                       ("explosive_barrel", barrel()), ("barrel_debris", barrel_debris()), ("building", building()),
                       ("building_rubble", building_rubble()), ("horse", horse()), ("traffic_car", traffic_car()),
@@ -512,6 +628,7 @@ def main():
     scenes = os.path.join(HERE, "..", "scenes")
     write(os.path.join(scenes, "vehicle_showcase.json"), vehicle_showcase())
     write(os.path.join(scenes, "kill_camera_showcase.json"), kill_camera_showcase())
+    write(os.path.join(scenes, "tank_showcase.json"), tank_showcase())
 
 
 if __name__ == "__main__":

@@ -1,9 +1,10 @@
 // Simulation cost of a level in play: the real level scene with 60 live soldiers that have been
 // alarmed and fight back, stepped headless with null rendering and audio. Prints one JSON line.
 // Vehicles and barrels may be added: humvees drive in from the level's humvee start points,
-// helicopters fly to its hovering points and fire, barrels stand among the soldiers.
+// helicopters fly to its hovering points and fire, tanks drive in from its tank start points to its
+// tank end points and fire shells, barrels stand among the soldiers.
 //
-//   level_bench [--level N] [--soldiers N] [--frames N] [--humvees N] [--helis N] [--barrels N]
+//   level_bench [--level N] [--soldiers N] [--frames N] [--humvees N] [--helis N] [--tanks N] [--barrels N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   const int humvees = arg_int(argc, argv, "--humvees", 0);
   const int helis = arg_int(argc, argv, "--helis", 0);
   const int barrels = arg_int(argc, argv, "--barrels", 0);
+  const int tanks = arg_int(argc, argv, "--tanks", 0);
   const float dt = 1.f / 60.f;
 
   eng::log::set_min_level(eng::log::Level::Warning);
@@ -93,6 +95,7 @@ int main(int argc, char** argv) {
   auto humvee = w.assets().load<eng::Template>("templates/humvee");
   auto heli = w.assets().load<eng::Template>("templates/attack_heli");
   auto barrel = w.assets().load<eng::Template>("templates/explosive_barrel");
+  auto tank = w.assets().load<eng::Template>("templates/tank");
   auto start_of = [&](const char* tag, int i) {
     eng::Object* list = w.find_with_tag(tag);
     eng::Object* pt = list && list->child_count() > 0 ? list->child(i % list->child_count()) : nullptr;
@@ -102,6 +105,11 @@ int main(int argc, char** argv) {
     w.instantiate(*humvee, start_of("humvee_spawn_pos", i), eng::kIdentity).send_message("set_spawn_id", eng::arg(i % 2));
   for (int i = 0; i < helis; ++i)
     w.instantiate(*heli, start_of("heli_spawn_pos", i), eng::kIdentity).send_message("my_spawn_id", eng::arg(i));
+  for (int i = 0; i < tanks; ++i) {
+    eng::Object* ends = w.find_with_tag("tank_end_pos");
+    eng::Object* end = ends && ends->child_count() > 0 ? ends->child(i % ends->child_count()) : nullptr;
+    w.instantiate(*tank, start_of("tank_spawn_pos", i), eng::kIdentity).send_message("SetDestination", eng::arg(end));
+  }
   for (int i = 0; i < barrels; ++i) {
     float a = eng::Random::range(-1.2f, 1.2f), d = eng::Random::range(60.f, 160.f);
     w.instantiate(*barrel, centre + eng::Vec3(std::sin(a) * d, 0.6f - centre.y, std::cos(a) * d), eng::kIdentity);
@@ -123,6 +131,7 @@ int main(int argc, char** argv) {
                      {"soldiers_alive_avg", live_sum / frames},
                      {"humvees", humvees},
                      {"helis", helis},
+                     {"tanks", tanks},
                      {"barrels", barrels},
                      {"objects", w.object_count()},
                      {"frame_ms_mean", mean},

@@ -22,12 +22,34 @@ inline constexpr float kMaxPitch = 4.0f;
 // Voices sounding at once; more are dropped (with a warning) rather than cutting off others.
 inline constexpr int kMaxVoices = 128;
 
+// Where a positioned voice is, seen from the listener, and how it fades with distance. The
+// distance model is the inverse distance, clamped: full gain within `reference_distance`, then
+// reference / (reference + rolloff * (distance - reference)), no quieter beyond `max_distance`
+// (a voice twice as far past the reference sounds at half the gain). `blend` mixes from flat (0)
+// to fully positioned (1). Both backends follow it: OpenAL renders it, the null backend reports
+// what would be heard (heard_gain, heard_pan).
+struct Spatial {
+  bool on = false;
+  float x = 0, y = 0, z = 0;  // metres in the listener's frame: +x right, +y up, +z ahead
+  float blend = 1;
+  float reference_distance = 10;
+  float max_distance = 1000;
+  float rolloff = 1;
+};
+
 struct VoiceParams {
   float gain = 1;  // above 1 amplifies; the mix is clipped at the output
   float pitch = 1;
   bool loop = false;
-  float pan = 0;   // where the voice sits around the listener: -1 fully left, 0 ahead, +1 fully right
+  float pan = 0;   // a flat voice's place: -1 fully left, 0 ahead, +1 fully right
+  Spatial spatial;  // a positioned voice's place (when `spatial.on`; `pan` is then ignored)
 };
+
+// The distance model's factor for a positioned voice (1 for a flat one), blend included.
+float distance_gain(const Spatial& s);
+// The gain and the side a voice is heard at, distance model included.
+float heard_gain(const VoiceParams& p);
+float heard_pan(const VoiceParams& p);
 
 struct VoiceState {
   VoiceId id = 0;

@@ -19,6 +19,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
   t.field("play_on_awake", &AudioSource::play_on_awake);
   t.field("mute", &AudioSource::mute);
   t.field("spatial_blend", &AudioSource::spatial_blend);
+  t.field("min_distance", &AudioSource::min_distance);
+  t.field("max_distance", &AudioSource::max_distance);
   t.op("play", &AudioSource::play);
   t.op("stop", &AudioSource::stop);
   t.op("pause", &AudioSource::pause);
@@ -44,16 +46,17 @@ audio::VoiceParams AudioSource::params(float scale, bool looping) const {
 void AudioSource::place(audio::VoiceParams& p) const {
   const float blend = std::isfinite(spatial_blend) ? std::clamp(spatial_blend, 0.f, 1.f) : 0.f;
   if (blend <= 0) return;
-  // The listener is the main camera: the side a sound comes from, and how far.
+  // The listener is the main camera: where the sound is, seen from it.
   const Object* ear = world().find_with_tag("MainCamera");
   if (!ear) return;
-  const Vec3 d = object().position() - ear->position();
-  const float dist = length(d);
-  if (dist < 1e-4f) return;
-  const Vec3 local = ear->inverse_transform_direction(d / dist);
-  p.pan = blend * std::clamp(local.x, -1.f, 1.f);
-  const float falloff = std::min(1.f, kSpatialReferenceDistance / dist);
-  p.gain *= (1.f - blend) + blend * falloff;
+  const Vec3 local = ear->inverse_transform_direction(object().position() - ear->position());
+  p.spatial.on = true;
+  p.spatial.x = local.x;
+  p.spatial.y = local.y;
+  p.spatial.z = local.z;
+  p.spatial.blend = blend;
+  p.spatial.reference_distance = min_distance;
+  p.spatial.max_distance = max_distance;
 }
 
 void AudioSource::play() {

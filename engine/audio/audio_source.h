@@ -17,9 +17,11 @@
 // voices by the end of that frame. Volume is clamped to [0, 1]; a one-shot sounds at volume times
 // its scale (a scale above 1 amplifies). Pitch speeds playback up and shortens it (pitch 2 plays a
 // 1 s clip in 0.5 s); it applies to one-shots too. spatial_blend places the source in space: at 0
-// it is flat (2D, on the listener); towards 1 it is panned to the side it lies on as seen from the
-// main camera (the listener) and fades with distance beyond 10 units (gain 10 / distance), updated
-// every frame as either moves. Disabling the source, or deactivating its object, stops it.
+// it is flat (2D, on the listener); towards 1 it sounds from where it lies as seen from the main
+// camera (the listener), on that side, and fades with distance by the backend's distance model
+// (audio::Spatial): full within `min_distance`, then min_distance / distance, no quieter beyond
+// `max_distance`; updated every frame as either moves. Disabling the source, or deactivating its
+// object, stops it.
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,8 @@ class AudioSource : public Component {
   bool play_on_awake = true;
   bool mute = false;
   float spatial_blend = 0;
+  float min_distance = 10;   // metres; a positioned source is at full gain within it
+  float max_distance = 1000; // metres; no quieter beyond it
 
   // Starts the source's clip from the beginning (stopping it first if it was sounding).
   void play();
@@ -75,8 +79,7 @@ class AudioSource : public Component {
   };
   audio::AudioBackend* backend() const;
   audio::VoiceParams params(float scale, bool looping) const;
-  void place(audio::VoiceParams& p) const;  // pan and distance falloff from spatial_blend
-  static constexpr float kSpatialReferenceDistance = 10.f;
+  void place(audio::VoiceParams& p) const;  // where it sounds from, by spatial_blend
 
   audio::VoiceId voice_ = 0;
   std::vector<OneShot> one_shots_;

@@ -125,12 +125,30 @@ struct OpenALBackend::Impl {
     free_sources.push_back(v.source);
   }
 
-  static void apply(ALuint source, const VoiceParams& p) {
-    alSourcef(source, AL_GAIN, p.gain < 0 ? 0.f : p.gain);
+  // A fully positioned mono voice is placed where it is, relative to the listener, and OpenAL's
+  // inverse-distance model (clamped) fades it. Anything else (flat, partly blended, stereo clips,
+  // which OpenAL does not place) sits on the unit circle around the listener by its side, at the
+  // gain the same model gives, with OpenAL's own fading off.
+  static void apply(ALuint source, const VoiceParams& p, bool mono) {
     alSourcef(source, AL_PITCH, clamp_pitch(p.pitch));
     alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
-    // A panned voice sits on the unit circle around the listener (mono clips are placed there).
-    const float pan = std::isfinite(p.pan) ? std::clamp(p.pan, -1.f, 1.f) : 0.f;
+    const Spatial& s = p.spatial;
+    const bool placed = mono && s.on && s.blend >= 1 && std::isfinite(s.x) && std::isfinite(s.y) &&
+                        std::isfinite(s.z) && std::isfinite(s.reference_distance) && std::isfinite(s.max_distance) &&
+                        std::isfinite(s.rolloff);
+    if (placed) {
+      const float ref = std::max(s.reference_distance, 1e-3f);
+      alSourcef(source, AL_GAIN, p.gain < 0 ? 0.f : p.gain);
+      alSourcef(source, AL_REFERENCE_DISTANCE, ref);
+      alSourcef(source, AL_MAX_DISTANCE, std::max(s.max_distance, ref));
+      alSourcef(source, AL_ROLLOFF_FACTOR, std::max(s.rolloff, 0.f));
+      // OpenAL's listener looks down -z; ours looks down +z.
+      alSource3f(source, AL_POSITION, s.x, s.y, -s.z);
+      return;
+    }
+    alSourcef(source, AL_GAIN, heard_gain(p));
+    alSourcef(source, AL_ROLLOFF_FACTOR, 0.f);
+    const float pan = heard_pan(p);
     alSource3f(source, AL_POSITION, pan, 0.f, -std::sqrt(1.f - pan * pan));
   }
 
@@ -169,6 +187,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open_device(std::string* why) {
     return nullptr;
   }
   impl->bind();
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
 }
 
@@ -210,6 +229,7 @@ std::unique_ptr<OpenALBackend> OpenALBackend::open_loopback(int sample_rate, int
     return nullptr;
   }
   impl->bind();
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   return std::unique_ptr<OpenALBackend>(new OpenALBackend(std::move(impl)));
 #endif
 }
@@ -238,12 +258,10 @@ VoiceId OpenALBackend::play(std::shared_ptr<const AudioClip> clip, const VoicePa
     return 0;
   }
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-  // Voices sit around the listener by their pan, unattenuated by OpenAL: the sources work out
-  // distance and side themselves.
+  // Voices are placed relative to the listener (the sources say where, seen from it).
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSourcef(source, AL_ROLLOFF_FACTOR, 0.f);
   alSourcef(source, AL_MAX_GAIN, kMaxSourceGain);
-  Impl::apply(source, params);
+  Impl::apply(source, params, clip->channels() == 1);
 
   VoiceId id = next_voice_id();
   Impl::Voice v;
@@ -270,7 +288,7 @@ void OpenALBackend::set_params(VoiceId id, const VoiceParams& params) {
   if (it == impl_->voices.end()) return;
   impl_->bind();
   it->second.params = params;
-  Impl::apply(it->second.source, params);
+  Impl::apply(it->second.source, params, it->second.clip->channels() == 1);
 }
 
 void OpenALBackend::set_paused(VoiceId id, bool paused) {

@@ -18,6 +18,7 @@ void array_start_pos::describe(eng::TypeBuilder<array_start_pos>& t) {
   t.field("speed_of_bird", &array_start_pos::speed_of_bird);
   t.field("speed_of_chasing", &array_start_pos::speed_of_chasing);
   t.field("total_time", &array_start_pos::total_time);
+  t.field("heavy_target", &array_start_pos::heavy_target);
 }
 
 void array_start_pos::awake() {

@@ -217,7 +217,9 @@ void enemy_spawner::make_humvee() {
 }
 
 void enemy_spawner::make_tank() {
-  eng::Object* tank = release_vehicle(tank_prefab, start_pos_script_tank, tank_rand_pos, "heavy target");
+  const bool layout_says = start_positions_script && start_positions_script->heavy_target;
+  eng::Object* tank = release_vehicle(layout_says ? start_positions_script->heavy_target : tank_prefab,
+                                      start_pos_script_tank, tank_rand_pos, "heavy target");
   if (!tank) return;
   if (tank_end_pos && tank_end_pos->count() > 0)
     tank->send_message("SetDestination", eng::arg(tank_end_pos->at(eng::Random::range(0, tank_end_pos->count()))));

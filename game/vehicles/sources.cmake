@@ -12,4 +12,5 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/ride_follower.cpp
   ${CMAKE_CURRENT_LIST_DIR}/heli_ride_helpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/boat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tank_controller.cpp
 )

@@ -1,5 +1,5 @@
 // End-to-end runs of the real game executable in a fresh data folder:
-//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | vehicles
+//   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | vehicles | tank
 //   e2e_campaign_driver SNIPER menu_campaign [KEEP_STORE_IN] | campaign_to_forty STORE_OF_THE_FIRST_LEVELS
 // Each scenario plays through the command line only (--autoplay, --dump-prefs), checks what the
 // runs printed and what the store holds afterwards, and on failure prints the run's output.
@@ -299,6 +299,24 @@ void vehicles() {
         "every strike called is paid from the store", dump);
 }
 
+// Level 8 sends a tank over land: the bot destroys it with a rocket like a humvee, wins, and the
+// reward counts it as a heavy target.
+void tank() {
+  e2e::TempDir dir;
+  Run r = play(dir, 8, false, 3);
+  if (!check(r.exit_code == 0, "the level 8 run exits cleanly", r)) return;
+  if (!summary_complete(r)) return;
+  const json& s = r.last_line;
+  if (!check(s["outcome"] == "won", "level 8 is won", r)) return;
+  check(int_of(s, "tanks") >= 1, "the tank was destroyed", r);
+  Run dump;
+  json prefs = prefs_of(dir, dump);
+  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  const int coins = int_of(prefs, "total_coins") - kFirstRunCoins;
+  check(coins == int_of(s, "coins") && first_win_pay(s, coins),
+        "the first win pays kills, vehicles, the tank and head shots (" + std::to_string(coins) + " coins)", dump);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -307,11 +325,11 @@ int main(int argc, char** argv) {
       {"scene_loads", scene_loads}, {"campaign", campaign}, {"idle_loses", idle_loses}, {"weapon_trial", weapon_trial},
       {"menu_campaign", [&] { menu_campaign(folder); }},
       {"campaign_to_forty", [&] { campaign_to_forty(folder); }},
-      {"vehicles", vehicles}};
+      {"vehicles", vehicles}, {"tank", tank}};
   const bool needs_folder = argc > 2 && std::string(argv[2]) == "campaign_to_forty";
   if (argc < 3 || argc > 4 || !scenarios.count(argv[2]) || (needs_folder && folder.empty())) {
     std::fprintf(stderr,
-                 "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|vehicles\n"
+                 "usage: e2e_campaign_driver SNIPER scene_loads|campaign|idle_loses|weapon_trial|vehicles|tank\n"
                  "       e2e_campaign_driver SNIPER menu_campaign [KEEP_STORE_IN]\n"
                  "       e2e_campaign_driver SNIPER campaign_to_forty STORE_OF_THE_FIRST_LEVELS\n");
     return 2;

@@ -164,6 +164,38 @@ TEST_P(LevelContent, PlacesItsFixedEnemiesAndHasSpawnerTablesForIt) {
   EXPECT_GE(spawner->number_of_waves[static_cast<size_t>(GetParam())], 1);
 }
 
+TEST_P(LevelContent, HeavyTargetsDriveInOverLandOrSailOnWater) {
+  if (!level_index::on_foot(GetParam())) GTEST_SKIP() << "not a fight on foot";
+  auto* spawner = w.find_with_tag(game::tags::enemy_spawner)->get_component<game::enemy_spawner>();
+  if (spawner->number_of_tank[static_cast<size_t>(GetParam())] == 0) GTEST_SKIP() << "no heavy targets";
+  ASSERT_TRUE(layout->heavy_target);
+  const bool water = level_index::of(GetParam()).terrain == "port";
+  EXPECT_EQ(layout->heavy_target->id(), water ? "templates/attack_boat" : "templates/tank");
+  auto list = [&](std::string_view tag) {
+    eng::Object* o = w.find_with_tag(tag);
+    return o ? o->get_component<game::class_of_trans>() : nullptr;
+  };
+  auto* starts = list(game::tags::tank_spawn_pos);
+  auto* ends = list(game::tags::tank_end_pos);
+  ASSERT_TRUE(starts && ends);
+  ASSERT_GE(starts->count(), 1);
+  ASSERT_GE(ends->count(), 1);
+  if (water) return;
+  // A tank rides on the ground where it starts and where it stops, and the player sees it stop.
+  constexpr float kTankRide = 1.1f;
+  for (auto* l : {starts, ends})
+    for (auto& p : l->trasn) {
+      auto ground = ground_under(p->position());
+      ASSERT_TRUE(ground) << p->path() << " has no ground under it";
+      EXPECT_NEAR(p->position().y - ground->point.y, kTankRide, 0.3f) << p->path();
+    }
+  for (auto& p : ends->trasn) {
+    const eng::Vec3 at = p->position();
+    EXPECT_TRUE(in_sight(at - eng::Vec3(0, kTankRide, 0))) << p->path() << " is out of sight";
+    EXPECT_LE(glm::length(eng::Vec2(at.x, at.z) - eng::Vec2(player_position().x, player_position().z)), 200.f);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelContent, ::testing::Range(0, kLevels),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return i.param == 0 ? std::string("weapon_trial") : "level_" + std::to_string(i.param);

@@ -1,5 +1,5 @@
-// Offscreen screenshots of the vehicle content: the showcase of a humvee, a helicopter, an explosion
-// and the props, and the golden bullet's kill camera in flight.
+// Offscreen screenshots of the vehicle content: the showcase of a humvee, a tank, a helicopter, an
+// explosion and the props, tanks at the scope's zoom, and the golden bullet's kill camera in flight.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -31,6 +31,8 @@ TEST(VehicleScreenshots, TheShowcasesDrawTheirVehiclesExplosionAndKillCamera) {
       {"vehicle_showcase", 40, "dark helicopter and rotor",
        [](const uint8_t* p) { return p[0] < 90 && p[1] < 90 && p[2] < 90; }, 1500},
       {"vehicle_showcase", 40, "bright fireball", [](const uint8_t* p) { return p[0] > 235 && p[1] > 215; }, 2000},
+      {"tank_showcase", 40, "two olive tanks 140 m out at the scope's zoom",
+       [](const uint8_t* p) { return p[1] >= p[0] && p[1] > p[2] + 20 && p[1] < 170 && p[0] > 50; }, 2500},
       {"kill_camera_showcase", 12, "golden bullet close to the kill camera",
        [](const uint8_t* p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; }, 3000},
   };

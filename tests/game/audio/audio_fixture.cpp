@@ -29,7 +29,7 @@ void AudioFixture::TearDown() {
 std::vector<Heard> AudioFixture::heard() const {
   std::vector<Heard> out;
   for (const auto& v : eng::AudioSystem::of(const_cast<eng::World&>(w)).backend().voices())
-    out.push_back({v.clip ? v.clip->name() : "", v.params.gain});
+    out.push_back({v.clip ? v.clip->name() : "", eng::audio::heard_gain(v.params)});
   return out;
 }
 

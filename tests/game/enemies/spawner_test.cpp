@@ -166,6 +166,27 @@ TEST_F(SpawnerTest, HeavyUnitsFollowTheirWavesInOrder) {
   }
 }
 
+TEST_F(SpawnerTest, TheLayoutsHeavyTargetTakesThePlaceOfTheSpawnersOwn) {
+  struct Case {
+    const char* what;
+    bool layout_names_one;
+    std::string released;
+  };
+  for (const Case& c : {Case{"a land layout names its tank", true, "layout_tank"},
+                        Case{"a layout naming none gets the spawner's", false, "tank"}}) {
+    SCOPED_TRACE(c.what);
+    auto* layout = w.find_with_tag(game::tags::env)->get_component<game::array_start_pos>();
+    layout->heavy_target = c.layout_names_one ? unit("layout_tank", "Enemy") : nullptr;
+    make_spawner({{0, 2}, {0, 3}, {0, 0}, {0, 0}, {0, 1}});
+    std::vector<std::string> got;
+    for (const Wave& wave : play(2)) got.push_back(wave.vehicles);
+    EXPECT_EQ(got, (std::vector<std::string>{c.released, ""}));
+    clear_battlefield();
+    w.destroy(spawner->object());
+    frames(1);
+  }
+}
+
 TEST_F(SpawnerTest, VehiclesAreToldTheirStartEntriesAndHeavyTargetsTheirDestination) {
   make_spawner({{0, 2}, {0, 3}, {0, 2}, {0, 2}, {0, 1}});
   step_and_collect();  // the first frame draws the first start entries

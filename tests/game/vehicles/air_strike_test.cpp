@@ -5,6 +5,7 @@
 #include "engine/render/render.h"
 #include "game/player/air_strike_movement.h"
 #include "game/player/store_item_controller.h"
+#include "game/session/GameManager.h"
 
 namespace vehicles_test {
 namespace {
@@ -119,6 +120,16 @@ TEST_F(AirStrikeTest, EveryStrikeEndsAndGivesTheLockAndTheViewBack) {
       if (o) w.destroy(*o);
     frames(500);  // let the jet leave
   }
+}
+
+TEST_F(AirStrikeTest, ATankAloneOnTheFieldIsDestroyedAndCountedOnce) {
+  eng::Ref<eng::Object> tank = &spawn("templates/tank", {20, 1.1f, 30});
+  call_strike();
+  ASSERT_TRUE(run_until([&] { return !game::store_item_controller::can_fire_air; }, 3000));
+  frames(1);
+  EXPECT_FALSE(tank);
+  EXPECT_EQ(game::GameManager::tank_destroyed, 1);
+  EXPECT_EQ(count_named("tank_wreck"), 1);
 }
 
 TEST_F(AirStrikeTest, ALevelStartClearsALockLeftBehind) {

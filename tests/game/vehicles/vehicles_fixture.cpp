@@ -41,6 +41,7 @@ void recorder::describe(eng::TypeBuilder<recorder>& t) {
   t.op("barrel_shot_sound", &recorder::barrel_shot_sound);
   t.op("building_blast_sound", &recorder::building_blast_sound);
   t.op("play_request_air_support", &recorder::play_request_air_support);
+  t.op("play_rocket_sound", &recorder::play_rocket_sound);
   t.op("play_golden_shot", &recorder::play_golden_shot);
   t.op("golden_shot_stop_navmesh_agent", &recorder::golden_shot_stop_navmesh_agent);
 }

@@ -27,6 +27,7 @@ class recorder : public eng::Component {
   void barrel_shot_sound() { note("barrel_shot_sound"); }
   void building_blast_sound() { note("building_blast_sound"); }
   void play_request_air_support() { note("play_request_air_support"); }
+  void play_rocket_sound() { note("play_rocket_sound"); }
   void play_golden_shot() { note("play_golden_shot"); }
   void golden_shot_stop_navmesh_agent() { note("golden_shot_stop_navmesh_agent"); }
   int count(const std::string& s) const;
