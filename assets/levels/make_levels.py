@@ -682,7 +682,7 @@ def wave_curve(index):
     waves = 2 if index <= 2 or 8 <= index <= 10 or index >= 16 else 3
     # From level 26 the soldiers' health (20 a level) outgrows the fully upgraded rifle: waves of two
     # keep the fight winnable while each soldier takes more to bring down.
-    bound = 3 if index <= 3 or index >= 26 else 4
+    bound = 3 if index <= 3 else 4
     return waves, bound
 
 

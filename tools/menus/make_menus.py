@@ -27,7 +27,7 @@ WEAPONS = [  # number, name, price (0: owned from the start)
 # Price of reaching level i at index i (levels start at 1; five levels fill a bar).
 UPGRADE_PRICES = {
     1: [0, 0, 80, 120, 160, 200],
-    2: [0, 0, 40, 60, 90, 120],
+    2: [0, 0, 60, 90, 120, 180],
     3: [0, 0, 120, 180, 240, 320],
     4: [0, 0, 180, 260, 340, 450],
 }
