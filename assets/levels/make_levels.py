@@ -661,6 +661,8 @@ def later_layouts():
         variant = KIND_ORDER[index % len(KIND_ORDER)]
         n = 5 + round(2 * t)
         dmin, dmax = 60, 115 + round(15 * t)
+        # Two patrolling soldiers however late: the soldiers' health (20 a level) keeps growing after
+        # the rifle's upgrades are full, so the count stays put while each takes more to bring down.
         elements = [0, 0]
         out.append(Layout(index, variant, vantage, heading, n, (dmin, dmax), waves=4 + round(2 * t),
                           wave_bound=6 + round(3 * t), elements=elements, seed=seed,
@@ -680,8 +682,7 @@ def wave_curve(index):
     (docs/campaign_report.md) so that each level asks a little more than the one before and the
     upgrades bought on the way keep up."""
     waves = 2 if index <= 2 or 8 <= index <= 10 or index >= 16 else 3
-    # From level 26 the soldiers' health (20 a level) outgrows the fully upgraded rifle: waves of two
-    # keep the fight winnable while each soldier takes more to bring down.
+    waves += 1 if index >= 30 else 0
     bound = 3 if index <= 3 else 4
     return waves, bound
 

@@ -7,7 +7,8 @@ each, so that the economy can be read (and tuned) at a glance:
 
   a first win pays about 80 to 150 coins in the early levels (kills x 3..5, doubled, plus head
   shots), so the second rifle (600) is in reach around level 6 to 8, and its three bars of four
-  steps each (2300 coins in all) are bought by about level 25.
+  steps each (1350 coins in all) are bought by about level 25, with two medical kits and an air
+  strike kept in hand on the way.
 
 Run from the repository root:  python3 tools/menus/make_menus.py
 """
