@@ -193,8 +193,20 @@ void weapon_trial() {
 // One leg of the bot's campaign through the start-up scene and the menus on the store in `dir`: it
 // wins `levels` levels from the furthest unlocked one, restarting a lost level (three attempts at
 // most) and buying in the stores as it goes. What the store holds afterwards must add up with what
-// the runs reported and what the store held before. Returns the store after the leg (null on failure).
-json campaign_leg(const std::string& dir, int levels, unsigned seed) {
+// the runs reported and what the store held before.
+struct Leg {
+  json prefs;              // the store after the leg, null on failure
+  std::vector<json> runs;  // one summary per level run
+  // The first run of `level`, null when the leg did not play it.
+  json first_run_of(int level) const {
+    for (const json& r : runs)
+      if (int_of(r, "level") == level) return r;
+    return nullptr;
+  }
+};
+
+Leg campaign_leg(const std::string& dir, int levels, unsigned seed) {
+  Leg leg;
   Run before;
   json start = prefs_of_path(dir, before);
   const int first_level = start.is_object() ? int_of(start, "levels_unlocked", 1) : 1;
@@ -204,11 +216,11 @@ json campaign_leg(const std::string& dir, int levels, unsigned seed) {
   std::printf("campaign of %d levels from level %d: %s\n", levels, first_level,
               r.last_line.is_null() ? "(no summary)" : r.last_line.dump().c_str());
   std::fflush(stdout);
-  if (!check(r.exit_code == 0, "the campaign run exits cleanly", r)) return nullptr;
+  if (!check(r.exit_code == 0, "the campaign run exits cleanly", r)) return leg;
   const json& total = r.last_line;
   if (!check(total.is_object() && total.value("outcome", "") == "done", "the campaign ends done, not stuck", r))
-    return nullptr;
-  std::vector<json> runs;
+    return leg;
+  std::vector<json>& runs = leg.runs;
   std::istringstream out(r.result.out);
   for (std::string l; std::getline(out, l);) {
     json j = json::parse(l, nullptr, false);
@@ -229,7 +241,7 @@ json campaign_leg(const std::string& dir, int levels, unsigned seed) {
   check(int_of(total, "coins_paid") == paid, "the totals add up the coins paid", r);
   Run dump;
   json prefs = prefs_of_path(dir, dump);
-  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return nullptr;
+  if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return leg;
   int spent = int_of(total, "coins_spent");
   check(spent > 0, "the bot spent coins in the stores", r);
   check(int_of(prefs, "total_coins") == coins_before + paid - spent,
@@ -241,7 +253,8 @@ json campaign_leg(const std::string& dir, int levels, unsigned seed) {
     std::string key = "weapon_" + std::to_string(e) + "_" + stat;
     check(int_of(prefs, key.c_str()) == total["upgrades"].value(stat, -1), "the upgrades bought are stored", dump);
   }
-  return prefs;
+  leg.prefs = prefs;
+  return leg;
 }
 
 // The first sixteen levels (fights on foot in every terrain kind, both rides, navigating soldiers)
@@ -254,11 +267,13 @@ void menu_campaign(const std::string& keep_in) {
     std::filesystem::create_directories(keep_in);
     dir = keep_in;
   }
-  json prefs = campaign_leg(dir, 16, 5);
+  Leg leg = campaign_leg(dir, 16, 5);
+  const json& prefs = leg.prefs;
   if (prefs.is_null()) return;
   if (!check_store(int_of(prefs, "UserConsent") == 1, "consent is recorded at start-up")) return;
-  // The rifle the first levels' coins buy: the second one, by about level 8.
+  // What the first levels' coins buy: the second rifle, by about level 8.
   check_store(int_of(prefs, "weapons_unlocked_2", 0) == 1, "the sixteen first wins bought the second rifle");
+  check_store(int_of(leg.first_run_of(10), "weapon") == 2, "the second rifle is in hand by level 10");
 }
 
 // The rest of the mission on a copy of the store the first sixteen levels left: the bot wins every
@@ -271,9 +286,14 @@ void campaign_to_forty(const std::string& from) {
   json start = prefs_of_path(temp.path(), before);
   const int unlocked = int_of(start, "levels_unlocked", 0);
   if (!check(unlocked >= 2 && unlocked <= 40, "the copied store has levels left to win", before)) return;
-  json prefs = campaign_leg(temp.path(), 41 - unlocked, 6);
-  if (prefs.is_null()) return;
-  check_store(int_of(prefs, "levels_unlocked") == 41, "all forty levels are won");
+  Leg leg = campaign_leg(temp.path(), 41 - unlocked, 6);
+  if (leg.prefs.is_null()) return;
+  check_store(int_of(leg.prefs, "levels_unlocked") == 41, "all forty levels are won");
+  // The coins earned on the way fill the second rifle's upgrade bars by about level 25.
+  const json at_32 = leg.first_run_of(32);
+  for (const char* stat : {"clipsize", "damage", "stability"})
+    check_store(at_32.is_object() && at_32["upgrades"].value(stat, 0) == 5,
+                std::string("the rifle carried into level 32 has its ") + stat + " bar full");
 }
 
 // Level 7 brings a humvee and a helicopter: the bot takes them down with rockets, calls the air
