@@ -1111,6 +1111,7 @@ def player_wiring():
         "crosshair": "ingamegui/ingame_penel/cross",
         "clip_size_panel": controls + "clip_marks",
         "head_shot_obj": controls + "head_shot_mark",
+        "scope_flash": controls + "zoom_panel/shot_flash",
         "golden_bullet_obj": "templates/golden_bullet",
     }
     wiring = {"camera_rig/gun_camera/weapons/%s:Gun" % w: dict(gun) for w in
