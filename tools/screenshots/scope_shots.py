@@ -54,9 +54,8 @@ def main():
     for kind, level in LEVELS.items():
         shot = first_shot_frame(args.exe, level, args.seed)
         path = os.path.join(out_dir, "scope_%s_level_%02d.png" % (kind, level))
-        summary = run(args.exe, level, args.seed, shot - 1, path)
-        print("%s: level %d, frame %d (before the first shot), %s left standing" % (
-            kind, level, shot - 1, summary.get("kills")), path)
+        run(args.exe, level, args.seed, shot - 1, path)
+        print("%s: level %d, frame %d (just before the first shot)" % (kind, level, shot - 1), path)
 
 
 if __name__ == "__main__":
