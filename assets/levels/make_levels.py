@@ -600,33 +600,33 @@ class Layout:
 # with its guard. Levels 1 to 5 are what the test bot plays in a row; level 3 has no fixed enemies, so
 # its first wave (spawned alarmed) comes at once.
 LAYOUTS = [
-    Layout(0, "desert", 0.0, 0.0, 4, (55, 110), waves=3, wave_bound=3, elements=[], seed=10, helis=1, humvees=1,
+    Layout(0, "desert", 0.0, 0.0, 4, (70, 140), waves=3, wave_bound=3, elements=[], seed=10, helis=1, humvees=1,
            tanks=1),
-    Layout(1, "desert", -60.0, 8.0, 3, (50, 95), waves=2, wave_bound=3, elements=[0, 0], seed=11, horses=2),
-    Layout(2, "forest", 40.0, -6.0, 4, (50, 100), waves=2, wave_bound=3, elements=[0, 1], seed=12, barrels=1,
+    Layout(1, "desert", -60.0, 8.0, 3, (60, 115), waves=2, wave_bound=3, elements=[0, 0], seed=11, horses=2),
+    Layout(2, "forest", 40.0, -6.0, 4, (60, 120), waves=2, wave_bound=3, elements=[0, 1], seed=12, barrels=1,
            traffic=1),
-    Layout(3, "snow", 0.0, 4.0, 4, (50, 100), waves=3, wave_bound=3, elements=[], seed=13, barrels=2),
-    Layout(4, "desert", 70.0, -10.0, 4, (55, 105), waves=2, wave_bound=4, elements=[1], seed=14, barrels=2,
+    Layout(3, "snow", 0.0, 4.0, 4, (60, 125), waves=3, wave_bound=3, elements=[], seed=13, barrels=2),
+    Layout(4, "desert", 70.0, -10.0, 4, (65, 135), waves=2, wave_bound=4, elements=[1], seed=14, barrels=2,
            buildings=1, horses=2),
-    Layout(5, "forest", -50.0, 10.0, 5, (55, 110), waves=2, wave_bound=4, elements=[0, 1], seed=15, barrels=2,
+    Layout(5, "forest", -50.0, 10.0, 5, (65, 135), waves=2, wave_bound=4, elements=[0, 1], seed=15, barrels=2,
            traffic=1),
-    Layout(6, "snow", 60.0, -8.0, 5, (60, 115), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16,
+    Layout(6, "snow", 60.0, -8.0, 5, (70, 145), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16,
            barrels=3, horses=2),
-    Layout(7, "desert", 0.0, 0.0, 6, (60, 120), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
+    Layout(7, "desert", 0.0, 0.0, 6, (80, 155), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
            barrels=3, buildings=1, traffic=1),
-    Layout(8, "forest", 20.0, 4.0, 6, (60, 125), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
+    Layout(8, "forest", 20.0, 4.0, 6, (80, 160), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
            humvees=1, seed=18, barrels=3, horses=2),
-    Layout(9, "snow", -40.0, 8.0, 6, (65, 130), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
+    Layout(9, "snow", -40.0, 8.0, 6, (85, 170), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
            humvees=2, seed=19, barrels=4, buildings=1),
-    Layout(10, "desert", 50.0, -6.0, 7, (65, 130), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
+    Layout(10, "desert", 50.0, -6.0, 7, (85, 170), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
            humvees=2, tanks=1, seed=20, barrels=4, buildings=1, horses=2, traffic=1),
     # Rides: the player flies or sails a route; the enemies come in the layout's wave groups, so
     # the spawner releases none of its own.
     Layout(11, "forest", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=21, kind="heli"),
     Layout(12, "desert", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=22, kind="boat"),
     # Navigating soldiers (2) at the start points, no spawner waves; paratroopers (3) drop in.
-    Layout(13, "snow", 20.0, 2.0, 5, (55, 115), waves=0, wave_bound=0, elements=[2, 2, 2, 2, 2], seed=23, kind="nav"),
-    Layout(14, "desert", -30.0, 6.0, 6, (55, 120), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
+    Layout(13, "snow", 20.0, 2.0, 5, (65, 140), waves=0, wave_bound=0, elements=[2, 2, 2, 2, 2], seed=23, kind="nav"),
+    Layout(14, "desert", -30.0, 6.0, 6, (65, 145), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
            kind="nav"),
 ]
 
@@ -653,12 +653,12 @@ def later_layouts():
         if index in NAV_LEVELS:
             n = 6 if t < 0.6 else 7
             elements = [2] * (n - 2) + [3, 3]
-            out.append(Layout(index, NAV_LEVELS[index], vantage, heading, n, (60, 125), waves=0, wave_bound=0,
+            out.append(Layout(index, NAV_LEVELS[index], vantage, heading, n, (70, 150), waves=0, wave_bound=0,
                               elements=elements, seed=seed, kind="nav"))
             continue
         variant = KIND_ORDER[index % len(KIND_ORDER)]
         n = 5 + round(2 * t)
-        dmin, dmax = 60, 115 + round(15 * t)
+        dmin, dmax = 70, 135 + round(15 * t)
         elements = [0, 0] + [0] * round(2 * t)
         out.append(Layout(index, variant, vantage, heading, n, (dmin, dmax), waves=4 + round(2 * t),
                           wave_bound=6 + round(3 * t), elements=elements, seed=seed,
