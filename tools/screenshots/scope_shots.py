@@ -14,7 +14,7 @@ import subprocess
 import sys
 import tempfile
 
-LEVELS = {"desert": 7, "forest": 8, "snow": 9, "town": 15, "port": 16}
+LEVELS = {"desert": 1, "forest": 2, "snow": 3, "town": 20, "port": 16}
 FPS = 60
 
 
