@@ -56,18 +56,19 @@ void Text::emit(DrawContext& dc) {
   if (px <= 0) return;
   Rect box{dc.rect.min * sa, dc.rect.max * sa};
   uint64_t gen = dc.ui.fonts().atlas().generation();
+  TextAnchor drawn_alignment = dc.mirrored ? mirrored_anchor(alignment) : alignment;
   if (cache_.layout.atlas_generation != gen || cache_.pixel_size != px || cache_.text != text || cache_.font != font ||
-      !(cache_.box == box) || cache_.alignment != alignment || cache_.wrap != wrap ||
+      !(cache_.box == box) || cache_.alignment != drawn_alignment || cache_.wrap != wrap ||
       cache_.line_spacing != line_spacing || cache_.right_to_left != right_to_left) {
     cache_.text = text;
     cache_.font = font;
     cache_.pixel_size = px;
     cache_.box = box;
-    cache_.alignment = alignment;
+    cache_.alignment = drawn_alignment;
     cache_.wrap = wrap;
     cache_.line_spacing = line_spacing;
     cache_.right_to_left = right_to_left;
-    cache_.layout = layout_text(*f, right_to_left ? shape_right_to_left(text) : text, px, box, alignment, wrap,
+    cache_.layout = layout_text(*f, right_to_left ? shape_right_to_left(text) : text, px, box, drawn_alignment, wrap,
                                 line_spacing);
     cache_.layout.atlas_generation = gen;
   }
