@@ -34,7 +34,7 @@ TEST_F(UiFixture, RightToLeftPlacesEveryRectAsInAMirrorAndLeftToRightIsUnchanged
     ui::Rect ltr, rtl;
   };
   const Want wants[] = {
-      {corner, {{20, 620}, {120, 670}}, {{1160, 620}, {1260, 670}}},
+      {corner, {{20, 650}, {120, 700}}, {{1160, 650}, {1260, 700}}},
       {row, {{40, 0}, {660, 144}}, {{620, 0}, {1240, 144}}},
       {in_row, {{50, 52}, {110, 92}}, {{1170, 52}, {1230, 92}}},
       {centred, {{540, 440}, {740, 480}}, {{540, 440}, {740, 480}}},  // symmetric: stays
@@ -130,6 +130,25 @@ TEST_F(UiFixture, LeftAlignedTextsAndHorizontalFillsTakeTheOtherSide) {
   EXPECT_EQ(ui::mirrored_anchor(ui::TextAnchor::UpperLeft), ui::TextAnchor::UpperRight);
   EXPECT_EQ(ui::mirrored_anchor(ui::TextAnchor::LowerRight), ui::TextAnchor::LowerLeft);
   EXPECT_EQ(ui::mirrored_anchor(ui::TextAnchor::MiddleCenter), ui::TextAnchor::MiddleCenter);
+}
+
+// Arrow captions point the way the screen reads; words and numbers are drawn as written.
+TEST_F(UiFixture, MirroredArrowCaptionsPointTheOtherWay) {
+  eng::Object& c = canvas();
+  auto* t = element(c, "arrow", {100, 100}, {80, 80}).add_component<ui::Text>();
+  t->alignment = ui::TextAnchor::MiddleCenter;
+  auto glyph_uv = [&](const char* text, Dir d) {
+    t->text = text;
+    ui_sys.set_layout_direction(d);
+    eng::render::DrawList2D list;
+    ui_sys.build_draw_list(list);
+    EXPECT_EQ(list.quads.size(), 1u) << text;
+    return list.quads.empty() ? Vec2(-1.f) : list.quads[0].uv_min;
+  };
+  const Vec2 right_arrow = glyph_uv(">", Dir::LeftToRight);
+  EXPECT_EQ(glyph_uv("<", Dir::RightToLeft), right_arrow);
+  EXPECT_NE(glyph_uv(">", Dir::RightToLeft), right_arrow);
+  EXPECT_EQ(glyph_uv("7", Dir::RightToLeft), glyph_uv("7", Dir::LeftToRight));
 }
 
 TEST_F(UiFixture, AMirroredSliderFillsFromTheRightAndFollowsTheFinger) {

@@ -57,8 +57,11 @@ class MenuPromotion : public AdsFixture {
     ASSERT_EQ(w.active_scene(), "main_menu");
     run_frames(3);
   }
+  // An object below the menu's canvas, hidden or not.
   eng::Object& at(const std::string& path) {
-    eng::Object* o = w.find(path);
+    eng::Object* canvas = w.find("menu_canvas");
+    size_t slash = path.find('/');
+    eng::Object* o = !canvas || slash == std::string::npos ? canvas : canvas->find(path.substr(slash + 1));
     EXPECT_NE(o, nullptr) << path;
     return *o;
   }
@@ -86,6 +89,7 @@ TEST_F(MenuPromotion, SurfacesShowDownloadedEntriesOnlyWhenThereAreSomeAndHideOf
     }
     open_menu();
 
+    ASSERT_NE(w.find("menu_canvas"), nullptr);
     eng::Object& icon = at(std::string(kPanel) + "/promo_icon");
     eng::Object& card = at(std::string(kPanel) + "/promo_icon/tile");
     EXPECT_EQ(icon.active_in_hierarchy() && card.active_in_hierarchy(), k.icon_card);
