@@ -94,7 +94,7 @@ TEST(RightToLeftShots, ArabicMirrorsTheMainMenuAndTheLevelMap) {
       {"main menu, exit button", {"--scene", "main_menu", "--frames", "6", "--fixed-dt", "0.02"}, 30.f / 1280, 60.f / 720,
        0},
       {"level map, back button",
-       {"--autoplay", "--campaign", "1", "--frames", "320", "--fixed-dt", "0.0166667"}, 40.f / 1280, 660.f / 720, 1},
+       {"--autoplay", "--campaign", "1", "--frames", "305", "--fixed-dt", "0.0166667"}, 40.f / 1280, 660.f / 720, 1},
   };
   for (const Case& c : cases) {
     int at_left[2] = {}, at_right[2] = {};
