@@ -248,7 +248,7 @@ TEST(AdsEndToEnd, MenusShowDownloadedPromotionOnlineAndStayWholeOffline) {
     int n = 0;
     for (int y = s.y0; y < s.y1 && y < img.height; ++y)
       for (int x = s.x0; x < s.x1 && x < img.width; ++x, ++n)
-        sum += img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 1];
+        sum += img.rgba[(static_cast<size_t>(img.height - 1 - y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 1];  // rows bottom up
     return n ? sum / n : 0.0;
   };
   double seen[2][2] = {};  // [online][spot]

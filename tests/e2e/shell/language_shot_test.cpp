@@ -117,7 +117,7 @@ TEST(RightToLeftShots, ArabicMirrorsTheMainMenuAndTheLevelMap) {
       eng::render::Image img = eng::render::decode_image(ss.str(), png);
       auto value = [&](float share_x) {
         int x = static_cast<int>(share_x * static_cast<float>(img.width));
-        int y = static_cast<int>(c.y_from_top * static_cast<float>(img.height));
+        int y = img.height - 1 - static_cast<int>(c.y_from_top * static_cast<float>(img.height));  // rows bottom up
         return static_cast<int>(img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 +
                                          static_cast<size_t>(c.channel)]);
       };
