@@ -131,5 +131,22 @@ TEST(RightToLeftShots, ArabicMirrorsTheMainMenuAndTheLevelMap) {
   }
 }
 
+// The bot finds every button where the mirrored layout drew it: in Arabic it taps from the start-up
+// scene through the main menu, the level map and the weapon store into the level, and wins it.
+TEST(RightToLeftRoad, TheBotTapsThroughTheMirroredMenusAndWinsALevel) {
+  TempDir data;
+  {
+    auto store = eng::PrefsStore::open(std::filesystem::path(data.path()) / "prefs.db");
+    store->set_int(game::keys::language_selected, 5);
+  }
+  auto r = run_program(SNIPER_EXE, {"--headless", "--autoplay", "--campaign", "1", "--seed", "5", "--fixed-dt",
+                                    "0.0166667", "--data-dir", data.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  nlohmann::json totals = nlohmann::json::parse(r.last_line());
+  EXPECT_EQ(totals["outcome"], "done") << totals.dump();
+  EXPECT_EQ(totals["won"], 1);
+  EXPECT_EQ(totals["levels_unlocked"], 2);
+}
+
 }  // namespace
 }  // namespace e2e
