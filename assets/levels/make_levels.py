@@ -188,8 +188,8 @@ SOLDIER_DRESS = {
                ("#5a6340", "#47402e", "#2e3424", "#3c4a2c", "#1e1c16", "#9c7356")],
     "snow": [("#e6e9ec", "#9aa1a8", "#4a5058", "#d8dce0", "#2a2c30", "#d8ad90"),
              ("#d2d6da", "#7c848c", "#3e444c", "#eceff1", "#2a2c30", "#b88a6c")],
-    "town": [("#6b7480", "#4a5260", "#2c3038", "#58606c", "#1c1d20", "#c89a78"),
-             ("#4f6178", "#5a5f66", "#262c36", "#3f4a5a", "#1c1d20", "#9c7356")],
+    "town": [("#8a94a0", "#5a6270", "#2c3038", "#6a727e", "#1c1d20", "#c89a78"),
+             ("#6a7f99", "#6a6f76", "#262c36", "#4f5a6a", "#1c1d20", "#9c7356")],
     "port": [("#2e3e5c", "#263248", "#1a202c", "#3a4a66", "#141518", "#c89a78"),
              ("#3a4a60", "#2c2f38", "#1c222e", "#283650", "#141518", "#b88a6c")],
 }
@@ -600,33 +600,33 @@ class Layout:
 # patrolling soldier, 1 a watch tower with its guard. Levels 1 to 5 are what the test bot plays in a row; level 3 has no fixed enemies, so
 # its first wave (spawned alarmed) comes at once.
 LAYOUTS = [
-    Layout(0, "desert", 0.0, 0.0, 4, (55, 110), waves=3, wave_bound=3, elements=[], seed=10, helis=1, humvees=1,
+    Layout(0, "desert", 0.0, 0.0, 4, (70, 140), waves=3, wave_bound=3, elements=[], seed=10, helis=1, humvees=1,
            tanks=1),
-    Layout(1, "desert", -60.0, 8.0, 3, (50, 95), waves=2, wave_bound=3, elements=[0, 0], seed=11, horses=2),
-    Layout(2, "forest", 40.0, -6.0, 4, (50, 100), waves=2, wave_bound=3, elements=[0, 1], seed=12, barrels=1,
+    Layout(1, "desert", -60.0, 8.0, 3, (60, 115), waves=2, wave_bound=3, elements=[0, 0], seed=11, horses=2),
+    Layout(2, "forest", 40.0, -6.0, 4, (60, 120), waves=2, wave_bound=3, elements=[0, 1], seed=12, barrels=1,
            traffic=1),
-    Layout(3, "snow", 0.0, 4.0, 4, (50, 100), waves=3, wave_bound=3, elements=[], seed=13, barrels=2),
-    Layout(4, "desert", 70.0, -10.0, 4, (55, 105), waves=2, wave_bound=4, elements=[1], seed=14, barrels=2,
+    Layout(3, "snow", 0.0, 4.0, 4, (60, 125), waves=3, wave_bound=3, elements=[], seed=13, barrels=2),
+    Layout(4, "desert", 70.0, -10.0, 4, (65, 135), waves=2, wave_bound=4, elements=[1], seed=14, barrels=2,
            buildings=1, horses=2),
-    Layout(5, "forest", -50.0, 10.0, 5, (55, 110), waves=2, wave_bound=4, elements=[0, 1], seed=15, barrels=2,
+    Layout(5, "forest", -50.0, 10.0, 5, (65, 135), waves=2, wave_bound=4, elements=[0, 1], seed=15, barrels=2,
            traffic=1),
-    Layout(6, "snow", 60.0, -8.0, 5, (60, 115), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16,
+    Layout(6, "snow", 60.0, -8.0, 5, (70, 145), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16,
            barrels=3, horses=2),
-    Layout(7, "desert", 0.0, 0.0, 6, (60, 120), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
+    Layout(7, "desert", 0.0, 0.0, 6, (80, 155), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
            barrels=3, buildings=1, traffic=1),
-    Layout(8, "forest", 20.0, 4.0, 6, (60, 125), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
+    Layout(8, "forest", 20.0, 4.0, 6, (80, 160), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
            humvees=1, tanks=1, seed=18, barrels=3, horses=2),
-    Layout(9, "snow", -40.0, 8.0, 6, (65, 130), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
+    Layout(9, "snow", -40.0, 8.0, 6, (85, 170), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
            humvees=2, seed=19, barrels=4, buildings=1),
-    Layout(10, "desert", 50.0, -6.0, 7, (65, 130), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
+    Layout(10, "desert", 50.0, -6.0, 7, (85, 170), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
            humvees=2, tanks=1, seed=20, barrels=4, buildings=1, horses=2, traffic=1),
     # Rides: the player flies or sails a route; the enemies come in the layout's wave groups, so
     # the spawner releases none of its own.
     Layout(11, "forest", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=21, kind="heli"),
     Layout(12, "desert", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=22, kind="boat"),
     # Navigating soldiers (2) at the start points, no spawner waves; paratroopers (3) drop in.
-    Layout(13, "snow", 20.0, 2.0, 5, (55, 115), waves=0, wave_bound=0, elements=[2, 2, 2, 2, 2], seed=23, kind="nav"),
-    Layout(14, "desert", -30.0, 6.0, 6, (55, 120), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
+    Layout(13, "snow", 20.0, 2.0, 5, (65, 140), waves=0, wave_bound=0, elements=[2, 2, 2, 2, 2], seed=23, kind="nav"),
+    Layout(14, "desert", -30.0, 6.0, 6, (65, 145), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
            kind="nav"),
 ]
 
@@ -655,12 +655,12 @@ def later_layouts():
         if index in NAV_LEVELS:
             n = 6 if t < 0.6 else 7
             elements = [2] * (n - 2) + [3, 3]
-            out.append(Layout(index, NAV_LEVELS[index], vantage, heading, n, (60, 125), waves=0, wave_bound=0,
+            out.append(Layout(index, NAV_LEVELS[index], vantage, heading, n, (70, 150), waves=0, wave_bound=0,
                               elements=elements, seed=seed, kind="nav"))
             continue
         variant = KIND_ORDER[index % len(KIND_ORDER)]
         n = 5 + round(2 * t)
-        dmin, dmax = 60, 115 + round(15 * t)
+        dmin, dmax = 70, 135 + round(15 * t)
         # Two patrolling soldiers however late: the soldiers' health (20 a level) keeps growing after
         # the rifle's upgrades are full, so the count stays put while each takes more to bring down.
         elements = [0, 0]
@@ -1158,6 +1158,7 @@ def player_wiring():
         "crosshair": "ingamegui/ingame_penel/cross",
         "clip_size_panel": controls + "clip_marks",
         "head_shot_obj": controls + "head_shot_mark",
+        "scope_flash": controls + "zoom_panel/shot_flash",
         "golden_bullet_obj": "templates/golden_bullet",
     }
     wiring = {"camera_rig/gun_camera/weapons/%s:Gun" % w: dict(gun) for w in
