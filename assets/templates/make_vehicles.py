@@ -68,9 +68,13 @@ def fire(name="fire", position=(0, 0.8, 0)):
                             "lifetime": 0.5, "size": 0.6, "end_size": 0.2, "speed": 2}]}
 
 
-def audio(clip, volume=1.0, loop=True, play=True):
-    return {"type": "AudioSource", "clip": clip, "volume": volume, "loop": loop, "play_on_awake": play,
-            "spatial_blend": 1}
+def audio(clip, volume=1.0, loop=True, play=True, pitch=None):
+    """A positioned sound that starts by itself, and what holds it at the player's effects volume."""
+    source = {"type": "AudioSource", "clip": clip, "volume": volume, "loop": loop, "play_on_awake": play,
+              "spatial_blend": 1}
+    if pitch is not None:
+        source["pitch"] = pitch
+    return [source, {"type": "effects_volume"}]
 
 
 def mount(name, position, fire_rate, has_rocket=False, path=None):
@@ -110,7 +114,7 @@ def humvee():
              "air_strike_explosion": "templates/vehicle_explosion", "Destroyed_Humvee": "templates/humvee_wreck"},
             {"type": "What_To_do_With_Humvee", "Stay_and_Fire": True},
             {"type": "BoxCollider", "size": [2.3, 1.9, 4.7]},
-            audio("sounds/engine_loop.wav", volume=0.7),
+            *audio("sounds/engine_loop.wav", volume=0.7),
         ],
         "children": [
             box("hull", (2.2, 0.9, 4.6), (0, -0.05, 0)),
@@ -202,7 +206,7 @@ def tank():
              "shell_prefab": "templates/tank_shell", "explosion": "templates/vehicle_explosion",
              "wreck": "templates/tank_wreck", "speed": 4, "ride_height": 1.1},
             {"type": "BoxCollider", "size": [3.8, 2.9, 7.2], "center": [0, 0.35, 0]},
-            dict(audio("sounds/engine_loop.wav", volume=0.8), pitch=0.7),
+            *audio("sounds/engine_loop.wav", volume=0.8, pitch=0.7),
         ],
         "children": [
             box("track_l", (0.85, 1.0, 7.0), (-1.75, -0.6, 0), color=DARK),
@@ -268,7 +272,7 @@ def heli():
             {"type": "heli_controller", "Destroyed_Heli_Prefab": "templates/heli_wreck",
              "air_strike_explosion": "templates/vehicle_explosion", "smoke_effect": "smoke", "weapon": "nose_gun"},
             {"type": "BoxCollider", "size": [2.4, 2.6, 9.0]},
-            audio("sounds/rotor_loop.wav", volume=0.9),
+            *audio("sounds/rotor_loop.wav", volume=0.9),
         ],
         "children": [
             box("cabin", (1.8, 1.7, 4.2), (0, 0, 0.6), color=HELI_GREY),
@@ -327,7 +331,7 @@ def vehicle_explosion():
              "speed": 9},
             {"type": "ScatterParts", "x": True, "y": False, "z": True, "minimumForce": -40, "maximumForce": 40,
              "partsToScatter": ["debris_%d" % i for i in range(len(parts))]},
-            audio("sounds/barrel_blast.ogg", volume=1.0, loop=False),
+            *audio("sounds/barrel_blast.ogg", volume=1.0, loop=False),
         ],
         "children": [smoke(active=True, position=(0, 1, 0), rate=30, size=2, end_size=8)] + parts,
     }
@@ -456,7 +460,7 @@ def traffic_car():
                    "templates/make_vehicles.py.",
         "name": "traffic_car",
         "components": [{"type": "moving_car_script", "speed": 9}, {"type": "car_drive"},
-                       audio("sounds/engine_loop.wav", volume=0.35)],
+                       *audio("sounds/engine_loop.wav", volume=0.35)],
         "children": [
             box("body", (1.7, 0.6, 4.0), (0, 0, 0), color=[0.2, 0.35, 0.6, 1]),
             box("top", (1.5, 0.5, 2.0), (0, 0.55, -0.2), color=[0.2, 0.35, 0.6, 1]),
@@ -471,7 +475,7 @@ def jet():
                    "flies past the player (120 units per second) for 8 s. Made by templates/make_vehicles.py.",
         "name": "strike_jet",
         "components": [{"type": "air_strike_movement", "missile": "templates/strike_missile"},
-                       audio("sounds/jet_pass.wav", volume=1.0, loop=False)],
+                       *audio("sounds/jet_pass.wav", volume=1.0, loop=False)],
         "children": [
             box("fuselage", (1.2, 1.1, 9.0), color=STEEL),
             box("nose", (0.7, 0.6, 1.6), (0, -0.1, 5.2), color=STEEL),

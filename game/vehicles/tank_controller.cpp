@@ -1,6 +1,7 @@
 #include "game/vehicles/tank_controller.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -55,6 +56,7 @@ void tank_controller::describe(eng::TypeBuilder<tank_controller>& t) {
 
 void tank_controller::start() {
   total_health = health = GameManager::game_mode == 0 ? kTrialHealth : kHealth;
+  heading_ = eng::euler_angles(object().rotation()).y;
   if (smoke_effect) smoke_effect->set_active(false);
   if (muzzle_flash) muzzle_flash->set_active(false);
   reload_left_ = eng::Random::range(fire_interval_min, fire_interval_max);
@@ -105,27 +107,39 @@ void tank_controller::drive(float dt) {
     arrive();
     return;
   }
-  const float current = eng::euler_angles(me.rotation()).y;
   const float wanted = yaw_of(goal - me.position());
-  const float yaw = eng::move_towards_angle(current, wanted, hull_turn_rate * dt);
-  me.set_rotation(eng::euler(0.f, yaw, 0.f));
-  if (std::fabs(eng::delta_angle(yaw, wanted)) > kDriveWhileTurning) return;
-  me.set_position(eng::move_towards(me.position(), goal, speed * dt));
+  heading_ = eng::move_towards_angle(heading_, wanted, hull_turn_rate * dt);
+  if (std::fabs(eng::delta_angle(heading_, wanted)) <= kDriveWhileTurning)
+    me.set_position(eng::move_towards(me.position(), goal, speed * dt));
   keep_on_ground();
   if (flat_distance(me.position(), goal) <= stopping_distance) arrive();
 }
 
+std::optional<float> tank_controller::ground_at(const eng::Vec3& p) const {
+  const eng::Vec3 from = p + eng::Vec3(0.f, kGroundProbe, 0.f);
+  for (const eng::RayHit& h :
+       eng::PhysicsSystem::of(world()).raycast_all(from, eng::Vec3(0.f, -1.f, 0.f), 2 * kGroundProbe))
+    if (h.collider_object && &h.collider_object->root() != &object().root()) return h.point.y;
+  return std::nullopt;
+}
+
 void tank_controller::keep_on_ground() {
   eng::Object& me = object();
-  const eng::Vec3 from = me.position() + eng::Vec3(0.f, kGroundProbe, 0.f);
-  auto hits = eng::PhysicsSystem::of(world()).raycast_all(from, eng::Vec3(0.f, -1.f, 0.f), 2 * kGroundProbe);
-  for (const eng::RayHit& h : hits) {
-    if (!h.collider_object || &h.collider_object->root() == &me.root()) continue;
-    eng::Vec3 p = me.position();
-    p.y = h.point.y + ride_height;
+  eng::Vec3 p = me.position();
+  if (auto y = ground_at(p)) {
+    p.y = *y + ride_height;
     me.set_position(p);
-    return;
   }
+  // The hull lies along the ground under its tracks: pitched by the ground ahead and behind,
+  // rolled by the ground left and right.
+  const eng::Vec3 ahead(std::sin(heading_ / kDegrees), 0.f, std::cos(heading_ / kDegrees));
+  const eng::Vec3 right(ahead.z, 0.f, -ahead.x);
+  float pitch = 0, roll = 0;
+  const auto front = ground_at(p + kHalfLength * ahead), back = ground_at(p - kHalfLength * ahead);
+  const auto r = ground_at(p + kHalfWidth * right), l = ground_at(p - kHalfWidth * right);
+  if (front && back) pitch = -std::atan2(*front - *back, 2 * kHalfLength) * kDegrees;
+  if (r && l) roll = std::atan2(*r - *l, 2 * kHalfWidth) * kDegrees;
+  me.set_rotation(eng::euler(pitch, heading_, roll));
 }
 
 void tank_controller::arrive() {

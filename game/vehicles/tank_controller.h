@@ -7,6 +7,7 @@
 // health and, destroyed, explodes, shakes the camera, leaves a wreck and counts once as a
 // destroyed tank. Tagged "Enemy" in its template.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -26,6 +27,8 @@ class tank_controller : public eng::Component {
   static constexpr float kExplosionSeconds = 5;
   static constexpr float kGroundProbe = 30;  // how far above and below it looks for the ground
   static constexpr float kFlashSeconds = 0.12f;
+  // Where it feels the ground for its tilt: the ends and the sides of its tracks.
+  static constexpr float kHalfLength = 3.2f, kHalfWidth = 1.75f;
 
   // ---- scene ----
   eng::Ref<eng::Object> turret;      // turns about the hull's up axis
@@ -72,6 +75,8 @@ class tank_controller : public eng::Component {
   void drive(float dt);
   void arrive();
   void keep_on_ground();
+  // The height of the ground (anything but itself) under `p`, if any within reach.
+  std::optional<float> ground_at(const eng::Vec3& p) const;
   void aim_turret(float dt);
   void destroy_tank();
   eng::Object* target() const;
@@ -80,6 +85,7 @@ class tank_controller : public eng::Component {
   eng::Ref<eng::Object> destination_;
   eng::RoutineHandle flash_;
   float reload_left_ = 0;
+  float heading_ = 0;  // degrees about the up axis
   bool arrived_ = false;
   // Kept so that a second lethal hit in the same frame (the tank is removed only at the end of it)
   // neither counts it again nor leaves a second wreck.

@@ -1,8 +1,9 @@
 // End-to-end runs of the real game executable in a fresh data folder:
 //   e2e_campaign_driver SNIPER scene_loads | campaign | idle_loses | weapon_trial | vehicles | tank
 //   e2e_campaign_driver SNIPER menu_campaign [KEEP_STORE_IN] | campaign_to_forty STORE_OF_THE_FIRST_LEVELS
-// Each scenario plays through the command line only (--autoplay, --dump-prefs), checks what the
-// runs printed and what the store holds afterwards, and on failure prints the run's output.
+// Each scenario plays through the command line (--autoplay, --dump-prefs; the tank scenario also
+// stocks the store it starts from), checks what the runs printed and what the store holds
+// afterwards, and on failure prints the run's output.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/prefs_store.h"
 #include "tests/e2e/shell/run_program.h"
 
 namespace {
@@ -319,19 +321,29 @@ void vehicles() {
         "every strike called is paid from the store", dump);
 }
 
-// Level 8 sends a tank over land: the bot destroys it with a rocket like a humvee, wins, and the
-// reward counts it as a heavy target.
+// Level 8 sends a tank over land. Carrying rockets and no air strike, the bot destroys it with the
+// rocket launcher like a humvee, wins, and the reward counts it as a heavy target.
 void tank() {
   e2e::TempDir dir;
+  Run first = run({"--headless", "--data-dir", dir.path(), "--level", "8", "--frames", "2"});
+  if (!check(first.exit_code == 0, "a first start seeds the store", first)) return;
+  {
+    auto store = eng::PrefsStore::open(std::filesystem::path(dir.path()) / "prefs.db");
+    if (!check(store != nullptr, "the store opens", first)) return;
+    store->set_int("rocket_count", 6);
+    store->set_int("air_strike_count", 0);
+  }
   Run r = play(dir, 8, false, 3);
   if (!check(r.exit_code == 0, "the level 8 run exits cleanly", r)) return;
   if (!summary_complete(r)) return;
   const json& s = r.last_line;
   if (!check(s["outcome"] == "won", "level 8 is won", r)) return;
-  check(int_of(s, "tanks") >= 1, "the tank was destroyed", r);
+  check(int_of(s, "air_strikes") == 0, "no air strike was called (there was none to call)", r);
+  check(int_of(s, "tanks") >= 1, "the tank was destroyed by the bot's own weapons", r);
   Run dump;
   json prefs = prefs_of(dir, dump);
   if (!check(prefs.is_object(), "--dump-prefs prints the store", dump)) return;
+  check(int_of(prefs, "rocket_count") < 6, "rockets were fired", dump);
   const int coins = int_of(prefs, "total_coins") - kFirstRunCoins;
   check(coins == int_of(s, "coins") && first_win_pay(s, coins),
         "the first win pays kills, vehicles, the tank and head shots (" + std::to_string(coins) + " coins)", dump);

@@ -1,6 +1,7 @@
 #include "audio_fixture.h"
 #include "engine/ui/slider.h"
 #include "game/audio/AudioPause.h"
+#include "game/audio/effects_volume.h"
 #include "game/audio/ingame_music.h"
 #include "game/audio/play_fx.h"
 #include "game/audio/volume_sliders.h"
@@ -197,6 +198,47 @@ TEST_F(InterfaceSounds, EachMessagePlaysItsClipTwiceAsLoudAndNoneWhileMuted) {
     cam.send_message(msg, eng::MessageOptions::DontRequireReceiver);
     EXPECT_TRUE(heard().empty());
   }
+}
+
+}  // namespace
+}  // namespace audio_test
+
+namespace audio_test {
+namespace {
+
+TEST_F(AudioFixture, SoundsThatStartByThemselvesFollowTheEffectsVolume) {
+  // An engine loop at its own volume 0.6 and one without the follower, side by side.
+  auto make = [&](const char* name, bool follows) {
+    auto& o = w.create(name);
+    auto* src = o.add_component<eng::AudioSource>();
+    src->volume = 0.6f;
+    src->loop = true;
+    src->clip = tone(name, 1.f);
+    src->play();
+    if (follows) o.add_component<game::effects_volume>();
+    return src;
+  };
+  auto* engine = make("engine", true);
+  auto* other = make("other", false);
+  struct Case {
+    float effects, expected;
+  };
+  for (const Case& c : {Case{1, 0.6f}, Case{0.5f, 0.3f}, Case{0, 0}, Case{0.8f, 0.48f}}) {
+    game::GameManager1::sound_volume = c.effects;
+    w.step(0.02f);
+    EXPECT_FLOAT_EQ(engine->volume, c.expected) << c.effects;
+    EXPECT_FLOAT_EQ(other->volume, 0.6f);
+  }
+  game::GameManager1::sound_volume = 0;
+  w.step(0.02f);
+  bool found = false;
+  for (const Heard& h : heard()) {
+    if (h.clip != "engine") continue;
+    found = true;
+    EXPECT_FLOAT_EQ(h.gain, 0.f);  // still looping, silent
+  }
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(engine->clip_playing());
 }
 
 }  // namespace

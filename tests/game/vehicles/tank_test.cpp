@@ -103,6 +103,40 @@ TEST_F(TankTest, DrivesOverTheGroundToItsDestinationStopsTurnsItsTurretAndFires)
   EXPECT_EQ(body->position(), stood);
 }
 
+TEST_F(TankTest, ItsHullLiesAlongTheSlopeItDrivesOver) {
+  struct Case {
+    const char* name;
+    eng::Vec3 slope;          // the ramp's rotation, degrees
+    float forward_y, right_y;  // how the hull points, once up the ramp
+  };
+  const float s10 = std::sin(glm::radians(10.f)), s8 = std::sin(glm::radians(8.f));
+  const std::vector<Case> cases = {
+      {"uphill", {-10, 0, 0}, s10, 0},
+      {"downhill", {10, 0, 0}, -s10, 0},
+      {"across a side slope, right side up", {0, 0, 8}, 0, s8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& ramp = w.create("ramp");
+    ramp.set_position({200, 6, 30});  // above the field all along the way
+    ramp.set_euler_angles(c.slope);
+    ramp.add_component<eng::BoxCollider>()->size = {60, 1, 90};
+    auto& t = tank({200, 8, 5});
+    eng::Ref<eng::Object> body = &t.object();
+    auto& dest = w.create("dest");
+    dest.set_position({200, 0, 45});
+    frames(1);
+    t.SetDestination(&dest);
+    ASSERT_TRUE(run_until([&] { return t.arrived(); }));
+    EXPECT_NEAR(body->forward().y, c.forward_y, 0.02f);
+    EXPECT_NEAR(body->right().y, c.right_y, 0.02f);
+    EXPECT_GT(glm::dot(glm::normalize(eng::Vec3(body->forward().x, 0, body->forward().z)), eng::Vec3(0, 0, 1)), 0.999f);
+    w.destroy_immediate(*body);
+    w.destroy_immediate(ramp);
+    w.destroy_immediate(dest);
+  }
+}
+
 TEST_F(TankTest, NeverSentAnywhereItFightsFromWhereItStands) {
   auto& t = tank({0, 1.1f, 40});
   frames(1);
