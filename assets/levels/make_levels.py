@@ -660,7 +660,9 @@ def later_layouts():
             continue
         variant = KIND_ORDER[index % len(KIND_ORDER)]
         n = 5 + round(2 * t)
-        dmin, dmax = 70, 135 + round(15 * t)
+        # Measured with the bot's campaign: from 70 m out the last levels' soldiers (health 20 a level)
+        # outlast two medical kits; 60 to 130 m keeps every later fight winnable.
+        dmin, dmax = 60, 115 + round(15 * t)
         # Two patrolling soldiers however late: the soldiers' health (20 a level) keeps growing after
         # the rifle's upgrades are full, so the count stays put while each takes more to bring down.
         elements = [0, 0]
