@@ -20,6 +20,42 @@ nlohmann::json vec(const eng::Vec3& v) {
   return {r(v.x), r(v.y), r(v.z)};
 }
 
+// A few agents walk from the first points to later ones, with one pushed aside on the way: where
+// they are, how far they have left and what the crowd says of their moves, at fixed steps.
+nlohmann::json crowd_walk(const eng::NavMesh& mesh, const std::vector<eng::NavPoint>& points) {
+  constexpr int kAgents = 4, kSteps = 240;
+  constexpr float kDt = 1.f / 30.f;
+  nlohmann::json out = nlohmann::json::array();
+  if (static_cast<int>(points.size()) < 2 * kAgents) return out;
+  eng::NavCrowd crowd(mesh, 8, 0.6f);
+  std::vector<int> slots;
+  for (int i = 0; i < kAgents; ++i) {
+    slots.push_back(crowd.add(points[i].position, eng::NavAgentParams{}));
+    // Two short walks (they arrive and brake) and two long ones.
+    auto near = i < 2 ? mesh.nearest(points[i].position + eng::Vec3(6.f, 0.f, 3.f), {3.f, 50.f, 3.f}) : std::nullopt;
+    crowd.request_move(slots.back(), near ? *near : points[kAgents + i]);
+  }
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int step = 1; step <= kSteps; ++step) {
+    crowd.update(kDt);
+    if (step == 90) crowd.nudge(slots[0], crowd.position(slots[0]) + eng::Vec3(0.3f, 0.f, 0.f));
+    if (step != 30 && step != 120 && step != kSteps) continue;
+    nlohmann::json agents = nlohmann::json::array();
+    for (int s : slots) {
+      bool exact = false;
+      const float estimate = crowd.remaining_estimate(s, exact);
+      agents.push_back({{"position", vec(crowd.position(s))}, {"speed", std::round(eng::length(crowd.velocity(s)) * 100) / 100},
+                        {"remaining", std::round(crowd.remaining_distance(s) * 100) / 100},
+                        {"estimate", std::round(estimate * 100) / 100}, {"exact", exact},
+                        {"state", static_cast<int>(crowd.move_state(s))}, {"partial", crowd.partial(s)},
+                        {"on_surface", crowd.on_surface(s)}, {"slowdown", std::round(crowd.end_slowdown(s) * 100) / 100}});
+    }
+    out.push_back({{"step", step}, {"active", crowd.active_count()}, {"agents", agents}});
+  }
+  out.push_back({{"steps_ms", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()}});
+  return out;
+}
+
 }  // namespace
 
 std::string nav_probe(const std::filesystem::path& asset_dir, const std::string& name) {
@@ -65,6 +101,7 @@ std::string nav_probe(const std::filesystem::path& asset_dir, const std::string&
     }
     out["query_ms"] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - q0).count();
     out["paths"] = paths;
+    out["crowd"] = crowd_walk(*mesh, points);
   } catch (const std::exception& e) {
     out["error"] = e.what();
   }

@@ -74,3 +74,23 @@ export function comparePaths(web, native) {
   return { queries: n, same_outcome: same, max_point_distance_m: Math.round(maxDistance * 1000) / 1000,
            worst_length_ratio: Math.round(worstRatio * 10000) / 10000 };
 }
+
+// How close the crowd walks of two --nav-probe answers are: the farthest apart an agent stands at
+// the same step (metres), the largest difference in distance left, and the snapshots where the
+// crowd's own states (move state, partial, on the surface, exact estimate) differ.
+export function compareCrowd(web, native) {
+  const snaps = (p) => (p.crowd || []).filter((c) => c.agents);
+  const w = snaps(web), v = snaps(native);
+  let maxApart = 0, maxRemaining = 0, differing = 0;
+  for (let i = 0; i < Math.min(w.length, v.length); ++i) {
+    if (w[i].active !== v[i].active || w[i].agents.length !== v[i].agents.length) { differing++; continue; }
+    w[i].agents.forEach((a, k) => {
+      const b = v[i].agents[k];
+      maxApart = Math.max(maxApart, Math.hypot(...a.position.map((x, j) => x - b.position[j])));
+      maxRemaining = Math.max(maxRemaining, Math.abs(a.remaining - b.remaining));
+      if (['state', 'partial', 'on_surface', 'exact'].some((f) => a[f] !== b[f])) differing++;
+    });
+  }
+  return { snapshots: Math.min(w.length, v.length), expected: v.length, differing,
+           max_apart_m: Math.round(maxApart * 1000) / 1000, max_remaining_diff_m: Math.round(maxRemaining * 1000) / 1000 };
+}

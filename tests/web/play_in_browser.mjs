@@ -14,7 +14,7 @@ import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { readFileSync } from 'node:fs';
 import { colourVariety, readPng } from './png.mjs';
-import { closedAddress, comparePaths, runNative, startPromoServer } from './native.mjs';
+import { closedAddress, compareCrowd, comparePaths, runNative, startPromoServer } from './native.mjs';
 import { serve } from './serve.mjs';
 
 const SKIP = 77;
@@ -272,6 +272,11 @@ try {
           `every path query has the desktop's outcome (${cmp.same_outcome} of ${cmp.queries})`);
     check(cmp.max_point_distance_m <= 0.25 && Math.abs(cmp.worst_length_ratio - 1) <= 0.01,
           `paths lie on the desktop's (corners within ${cmp.max_point_distance_m} m, lengths within ${cmp.worst_length_ratio})`);
+    const crowd = compareCrowd(probe, native);
+    figures.nav.crowd_versus_native = crowd;
+    check(crowd.expected >= 3 && crowd.snapshots === crowd.expected && crowd.differing === 0 && crowd.max_apart_m <= 0.25,
+          `a crowd walks, brakes and is pushed as on the desktop (${crowd.snapshots} of ${crowd.expected} snapshots, ` +
+          `${crowd.differing} differing, agents within ${crowd.max_apart_m} m, distance left within ${crowd.max_remaining_diff_m} m)`);
   }
 
   // ---- navigating soldiers walk in level 13 (the bot plays its first 10 seconds) ---------------
