@@ -39,7 +39,7 @@ mergeInto(LibraryManager.library, {
         if (!R.getPointer(t) || !R.getPointer(t.get_header())) continue;
         var n = t.get_header().get_polyCount();
         for (var p = 0; p < n; ++p) {
-          for (var l = t.get_polys(p).get_firstLink(); l !== 0xffffffff; ) {
+          for (var l = t.get_polys(p).get_firstLink() >>> 0; l !== 0xffffffff; ) {
             var link = t.get_links(l);
             var a = root(first[i] + p), b = root(dense(link.get_ref()));
             if (a !== b) parent[a] = b;
@@ -84,6 +84,7 @@ mergeInto(LibraryManager.library, {
       kept.push(bytes);  // the mesh reads the tile in place: kept until the mesh goes
       if (SniperNav.failed(nav.addTile(bytes, 0, 0, tileRef))) {
         nav.destroy();
+        R.destroy(tileRef);
         kept.forEach(function(b) { b.free(); R.destroy(b); });
         return -2 - i;
       }
