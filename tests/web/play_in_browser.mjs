@@ -279,6 +279,17 @@ try {
           `${crowd.differing} differing, agents within ${crowd.max_apart_m} m, distance left within ${crowd.max_remaining_diff_m} m)`);
   }
 
+  // ---- without the navigation module the page still runs, and says why there is no surface -------
+  const bare = await browser.newPage();
+  const nc = watchConsole(bare);
+  await bare.setRequestInterception(true);
+  bare.on('request', (q) => (q.url().includes('/nav/') ? q.abort() : q.continue()));
+  await open(bare, '--nav-probe level_13');
+  const bareProbe = JSON.parse(await nc.waitFor((t) => t.startsWith('{"') && t.includes('"nav_probe"'), 60000, 'path queries without the module'));
+  check(/no navigation module/.test(bareProbe.error || '') && nc.lines.some((t) => /soldiers will not walk/.test(t)),
+        `without its navigation module the page says so (${bareProbe.error})`);
+  await bare.close();
+
   // ---- navigating soldiers walk in level 13 (the bot plays its first 10 seconds) ---------------
   const NAV_RUN = '--seed 3 --level 13 --autoplay --fixed-dt 0.03333 --frames 300';
   await open(play, NAV_RUN);
@@ -323,7 +334,7 @@ try {
   if (promo) check(dump.which_country === 'France', `the country was looked up over the loopback server (${dump.which_country})`);
   check(summary.coins > 0 && dump.total_coins >= summary.coins,
         `after a reload the store still holds the coins won (${dump.total_coins} >= ${summary.coins})`);
-  const errors = [...con.lines, ...pc.lines, ...bc.lines].filter((t) => /pageerror|Aborted|RuntimeError/.test(t));
+  const errors = [...con.lines, ...pc.lines, ...nc.lines, ...bc.lines].filter((t) => /pageerror|Aborted|RuntimeError/.test(t));
   check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
 } catch (e) {
   failures.push(e.message);
