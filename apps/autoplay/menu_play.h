@@ -1,16 +1,19 @@
 #pragma once
 // The bot on the whole road: from the start-up scene it waits for the main menu, taps through level
 // selection to the furthest unlocked level, spends coins in the weapon store, plays the level with
-// the level bot, taps next (or restart after a loss) on the end panel, and so on until N levels are
-// won; a level lost three times in a row ends the run ("stuck on level L after 3 attempts"). All
-// through touches; it reads the screen (what is shown, the labels, the store's balances) to decide.
+// the level bot, taps next on the end panel (after a loss: home and through the stores again when
+// there are coins to spend, else restart), and so on until N levels are won; a level lost three
+// times in a row ends the run ("stuck on level L after 3 attempts"). All through touches; it reads
+// the screen (what is shown, the labels, the store's balances) to decide.
 //
 // Store policy, in this order on every visit of the weapon store:
-//   1. keep three medical kits: with fewer, open the shop and buy the smallest pack if affordable;
-//   2. buy the next rifle (equipped number + 1) as soon as its price plus 300 coins for its first
-//      upgrades is affordable, and equip it;
-//   3. upgrade the equipped rifle, cheapest bar first, while the coins last; while a next rifle is
-//      still to be bought, only up to level 4, so that the savings for it keep growing.
+//   1. keep two medical kits and one air strike: with fewer, open the shop and buy the first pack
+//      of that kind if affordable;
+//   2. buy the next rifle (equipped number + 1) once its price plus 100 coins per upgrade step the
+//      equipped one has gained is at hand, and so equip it;
+//   3. upgrade the equipped rifle, cheapest step first (damage, stability, clip size on a tie),
+//      keeping a pack of kits' price back; but while the next rifle costs less than the rest of the
+//      equipped one's upgrades would, save for it instead.
 //
 // Output: one JSON line per level run (the level bot's summary plus "campaign_level", "attempt", and
 // what the player carried in: "coins_spent" so far, "weapon", "upgrades"), and the
