@@ -1207,8 +1207,11 @@ def level_scene():
         obj("Language_Changer_Manager", components=[{"type": "Language_Changer_Manager"}]),
         # Walkable surfaces come baked with the layouts that need one; the scene's load bakes none.
         obj("walkable_surface", components=[{"type": "NavBakedScene"}]),
+        # One terrain shows per level: each variant is built the first time it is shown, so a
+        # level's load parses and builds only its own.
         obj("envirnoments", children=[
-            obj(n, template="levels/terrain_" + n, active=False) for n in variants]),
+            obj(n, active=False, components=[{"type": "TemplateOnActivate", "content": "levels/terrain_" + n}])
+            for n in variants]),
         obj("layout_origin"),
         obj("Player", template="templates/player", tag="Player", overrides=player_wiring()),
         obj("ingamegui", template="templates/ingame_hud", tag="ingamegui", overrides={
