@@ -207,8 +207,13 @@ inline constexpr std::string_view enemies_left = "{n} LEFT";
 inline constexpr std::string_view wave_of = "WAVE {w}/{n}";
 inline constexpr std::string_view mission_complete = "MISSION {m} COMPLETE: ALL {n} LEVELS WON";
 
+// ---- ads: the full-screen ad's close button and the rewarded video's countdown ----
+inline constexpr std::string_view ad_close = "X";
+inline constexpr std::string_view reward_in = "Reward in {n} s";
+inline constexpr std::string_view reward_earned = "Reward earned";
+
 inline constexpr std::string_view written_at_run_time[] = {rate_us, more_games, upgrade, enemies_left, wave_of,
-                                                           mission_complete};
+                                                           mission_complete, ad_close, reward_in, reward_earned};
 }  // namespace terms
 
 }  // namespace game

@@ -70,6 +70,16 @@ void BM_Layout300(benchmark::State& state) {
 }
 BENCHMARK(BM_Layout300);
 
+// The same pass laid out right to left (every rectangle mirrored).
+void BM_Layout300Mirrored(benchmark::State& state) {
+  Hud hud;
+  hud.ui_sys->set_layout_direction(ui::LayoutDirection::RightToLeft);
+  for (auto _ : state) hud.ui_sys->layout_now();
+  state.counters["widgets"] = hud.widgets;
+  state.SetItemsProcessed(state.iterations() * hud.widgets);
+}
+BENCHMARK(BM_Layout300Mirrored);
+
 void BM_HitTest300(benchmark::State& state) {
   Hud hud;
   hud.ui_sys->layout_now();

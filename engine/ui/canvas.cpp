@@ -15,6 +15,7 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
   t.field("scale_with_screen_size", &Canvas::scale_with_screen_size);
   t.field("scale_factor", &Canvas::scale_factor);
   t.field("sort_order", &Canvas::sort_order);
+  t.field("mirror_right_to_left", &Canvas::mirror_right_to_left);
 }
 
 float Canvas::scale_for(Vec2 screen) const {

@@ -20,6 +20,7 @@ class Canvas : public Component {
   bool scale_with_screen_size = true;
   float scale_factor = 1.f;
   int sort_order = 0;
+  bool mirror_right_to_left = true;  // off: keeps its layout when the interface runs right to left
 
   // Pixels per canvas unit on a screen of this size.
   float scale_for(Vec2 screen) const;

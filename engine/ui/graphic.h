@@ -18,6 +18,7 @@ struct DrawContext {
   Rect rect;            // local rectangle (canvas units)
   Rect clip;            // pixels; empty: no clipping
   bool clipped = false;
+  bool mirrored = false;  // laid out right to left: left and right alignments and fills swap
 };
 
 class Graphic : public Component {

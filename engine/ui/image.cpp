@@ -51,7 +51,10 @@ void Image::emit(DrawContext& dc) {
   Color c = drawn_color();
   if (c.a <= 0.f) return;
   render::Quad2D q;
-  if (!fill_quad(dc.world, dc.rect, c, fill_method, fill_amount, fill_origin, fill_clockwise, q)) return;
+  // Laid out right to left, a horizontal bar grows from the other edge.
+  int origin = fill_origin;
+  if (dc.mirrored && fill_method == render::Fill::Horizontal) origin = origin == 1 ? 0 : 1;
+  if (!fill_quad(dc.world, dc.rect, c, fill_method, fill_amount, origin, fill_clockwise, q)) return;
   q.texture = sprite ? dc.ui.texture_for(sprite) : 0;
   apply_clip(q, dc);
   dc.out.quads.push_back(q);

@@ -12,6 +12,7 @@ void RectTransform::describe(TypeBuilder<RectTransform>& t) {
   t.field("pivot", &RectTransform::pivot);
   t.field("anchored_position", &RectTransform::anchored_position);
   t.field("size_delta", &RectTransform::size_delta);
+  t.field("keep_direction", &RectTransform::keep_direction);
 }
 
 std::array<Vec2, 4> RectTransform::screen_corners() const {
@@ -32,12 +33,12 @@ Rect RectTransform::screen_rect() const {
 
 void RectTransform::set_screen_position(Vec2 pixel) {
   Vec2 in_parent = layout_.parent_world.inverse().apply(pixel);
-  anchored_position += in_parent - layout_.pivot_in_parent;
+  anchored_position += as_drawn(in_parent - layout_.pivot_in_parent);
   layout_.pivot_in_parent = in_parent;
   layout_.world.origin = pixel;
 }
 
-Placement place(const RectTransform* rt, const Rect& parent, float rotation_deg, Vec2 scale) {
+Placement place(const RectTransform* rt, const Rect& parent, float rotation_deg, Vec2 scale, bool mirrored) {
   Vec2 amin{0.f}, amax{1.f}, pivot{0.5f}, pos{0.f}, delta{0.f};
   if (rt) {
     amin = rt->anchor_min;
@@ -45,6 +46,14 @@ Placement place(const RectTransform* rt, const Rect& parent, float rotation_deg,
     pivot = rt->pivot;
     pos = rt->anchored_position;
     delta = rt->size_delta;
+  }
+  if (mirrored) {
+    float min_x = amin.x;
+    amin.x = 1.f - amax.x;
+    amax.x = 1.f - min_x;
+    pivot.x = 1.f - pivot.x;
+    pos.x = -pos.x;
+    rotation_deg = -rotation_deg;
   }
   Vec2 psize = parent.size();
   Vec2 a0 = parent.min + amin * psize;

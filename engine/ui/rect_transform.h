@@ -11,6 +11,14 @@
 // computed rectangles; they hold what the last pass saw (each input step and each render).
 //
 // An object under a canvas with no RectTransform takes its parent's whole rectangle.
+//
+// Layout direction. When the interface is laid out right to left (UiSystem::set_layout_direction)
+// every rectangle is placed as in a mirror along x: anchors, pivot and anchored position are
+// flipped (anchor x a becomes 1 - a, position x becomes -x), so what the scene puts on the left
+// shows on the right and a row of buttons reads the other way; sizes are unchanged and pictures and
+// glyphs are not mirrored. Texts aligned left or right swap sides, horizontal fills grow from the
+// other edge, sliders and scroll lists follow the finger as drawn. An element with keep_direction
+// set (or a canvas with mirror_right_to_left off) keeps its scene layout, with everything below it.
 #include <array>
 #include <cstdint>
 
@@ -27,6 +35,7 @@ class RectTransform : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchored_position{0.f};
   Vec2 size_delta{100.f, 100.f};
+  bool keep_direction = false;  // this element and those below it are never mirrored
 
   // Convenience setters for code-built interfaces.
   RectTransform& set_anchors(Vec2 min, Vec2 max) { anchor_min = min; anchor_max = max; return *this; }
@@ -53,6 +62,11 @@ class RectTransform : public Component {
   // Pivot position in the parent's local space, in canvas units.
   Vec2 local_pivot_position() const { return layout_.pivot_in_parent; }
   bool laid_out() const { return layout_.pass != 0; }
+  // The last pass placed this element mirrored (right-to-left layout).
+  bool mirrored() const { return layout_.mirrored; }
+  // An x offset in the scene's terms (anchored_position) as it moves the element on screen, and
+  // back: the same value left to right, negated when mirrored.
+  Vec2 as_drawn(Vec2 offset) const { return layout_.mirrored ? Vec2(-offset.x, offset.y) : offset; }
 
   struct Layout {
     Rect rect;
@@ -60,6 +74,7 @@ class RectTransform : public Component {
     Affine2 parent_world;
     Vec2 pivot_in_parent{0.f};
     uint64_t pass = 0;
+    bool mirrored = false;
   };
   Layout layout_;  // written by the layout pass
 
@@ -67,12 +82,14 @@ class RectTransform : public Component {
 };
 
 // Where an element sits in its parent's rectangle: its local rectangle and the map from its local
-// space to the parent's local space. `rotation_deg` and `scale` come from the object.
+// space to the parent's local space. `rotation_deg` and `scale` come from the object. `mirrored`
+// places it as in a mirror along x (right-to-left layout; a turn goes the other way).
 struct Placement {
   Rect rect;
   Affine2 to_parent;
   Vec2 pivot_in_parent{0.f};
 };
-Placement place(const RectTransform* rt, const Rect& parent_rect, float rotation_deg, Vec2 scale);
+Placement place(const RectTransform* rt, const Rect& parent_rect, float rotation_deg, Vec2 scale,
+                bool mirrored = false);
 
 }  // namespace eng::ui

@@ -49,7 +49,7 @@ Vec2 ScrollList::move_content(Vec2 delta) {
     if (lo > hi) std::swap(lo, hi);
     applied[axis] = std::clamp(delta[axis], std::min(lo, 0.f), std::max(hi, 0.f));
   }
-  c->anchored_position += applied;
+  c->anchored_position += c->as_drawn(applied);
   // Keep the cached placement in step so several moves in one frame add up.
   c->layout_.pivot_in_parent += applied;
   c->layout_.world.origin += c->layout_.parent_world.apply_vector(applied);
@@ -63,7 +63,7 @@ void ScrollList::on_begin_drag(const PointerEventData& e) {
   velocity_ = Vec2(0.f);
   // From where the finger went down, so the content stays under it over the drag threshold too.
   drag_start_pointer_ = local_point(e.press_position);
-  drag_start_content_ = content->anchored_position;
+  drag_start_content_ = content->as_drawn(content->anchored_position);
   last_drag_time_ = Time::unscaled_time();
   on_drag_begin.invoke();
 }
@@ -72,7 +72,7 @@ void ScrollList::on_drag(const PointerEventData& e) {
   if (!dragging_ || e.finger != drag_finger_ || !content) return;
   Vec2 p = local_point(e.position);
   Vec2 target = drag_start_content_ + (p - drag_start_pointer_) * axes();
-  Vec2 moved = move_content(target - content->anchored_position);
+  Vec2 moved = move_content(target - content->as_drawn(content->anchored_position));
   double now = Time::unscaled_time();
   float dt = static_cast<float>(now - last_drag_time_);
   if (dt > 1e-5f) velocity_ = glm::mix(velocity_, moved / dt, 0.5f);  // smoothed like a finger feels

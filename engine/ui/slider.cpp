@@ -85,7 +85,9 @@ void Slider::follow_finger(const PointerEventData& e, bool pressing) {
   }
   float w = r.size().x;
   if (w <= 0) return;
-  float t = std::clamp((x - grab_offset_ - r.min.x) / w, 0.f, 1.f);
+  // Mirrored (right to left), the fill grows from the right edge.
+  float along = tr->mirrored() ? r.max.x - (x - grab_offset_) : x - grab_offset_ - r.min.x;
+  float t = std::clamp(along / w, 0.f, 1.f);
   set_value(min_value + (max_value - min_value) * t);
 }
 

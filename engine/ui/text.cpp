@@ -1,5 +1,6 @@
 #include "engine/ui/text.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "engine/ui/bidi.h"
@@ -8,6 +9,33 @@
 namespace eng::ui {
 
 ENGINE_REGISTER(Text)
+
+namespace {
+
+// In a mirrored layout a caption made only of marks ("<", ">", "(") points the way the screen now
+// reads: a "next" arrow that moved to the left edge points left. Anything with a letter, a digit
+// or a character beyond ASCII is left as written (words are shaped by their own direction).
+std::string mirrored_marks(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80 || std::isalnum(u)) return s;
+    switch (c) {
+      case '<': c = '>'; break;
+      case '>': c = '<'; break;
+      case '(': c = ')'; break;
+      case ')': c = '('; break;
+      case '[': c = ']'; break;
+      case ']': c = '['; break;
+      case '{': c = '}'; break;
+      case '}': c = '{'; break;
+      default: break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 void Text::describe(TypeBuilder<Text>& t) {
   t.base<Graphic>();
@@ -56,18 +84,21 @@ void Text::emit(DrawContext& dc) {
   if (px <= 0) return;
   Rect box{dc.rect.min * sa, dc.rect.max * sa};
   uint64_t gen = dc.ui.fonts().atlas().generation();
+  TextAnchor drawn_alignment = dc.mirrored ? mirrored_anchor(alignment) : alignment;
   if (cache_.layout.atlas_generation != gen || cache_.pixel_size != px || cache_.text != text || cache_.font != font ||
-      !(cache_.box == box) || cache_.alignment != alignment || cache_.wrap != wrap ||
-      cache_.line_spacing != line_spacing || cache_.right_to_left != right_to_left) {
+      !(cache_.box == box) || cache_.alignment != drawn_alignment || cache_.wrap != wrap ||
+      cache_.line_spacing != line_spacing || cache_.right_to_left != right_to_left || cache_.mirrored != dc.mirrored) {
     cache_.text = text;
     cache_.font = font;
     cache_.pixel_size = px;
     cache_.box = box;
-    cache_.alignment = alignment;
+    cache_.alignment = drawn_alignment;
     cache_.wrap = wrap;
     cache_.line_spacing = line_spacing;
     cache_.right_to_left = right_to_left;
-    cache_.layout = layout_text(*f, right_to_left ? shape_right_to_left(text) : text, px, box, alignment, wrap,
+    cache_.mirrored = dc.mirrored;
+    std::string shown = right_to_left ? shape_right_to_left(text) : dc.mirrored ? mirrored_marks(text) : text;
+    cache_.layout = layout_text(*f, shown, px, box, drawn_alignment, wrap,
                                 line_spacing);
     cache_.layout.atlas_generation = gen;
   }

@@ -40,6 +40,7 @@ class Text : public Graphic {
     bool wrap = true;
     float line_spacing = 1;
     bool right_to_left = false;
+    bool mirrored = false;
     TextLayout layout;
   };
   Cache cache_;

@@ -6,6 +6,13 @@
 
 namespace eng::ui {
 
+TextAnchor mirrored_anchor(TextAnchor a) {
+  int i = static_cast<int>(a);
+  int column = i % 3;
+  return static_cast<TextAnchor>(i - column + (2 - column));
+}
+
+
 std::u32string decode_utf8(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());

@@ -21,6 +21,9 @@ enum class TextAnchor {
   LowerLeft, LowerCenter, LowerRight
 };
 
+// The same vertical place with left and right swapped (centred anchors stay).
+TextAnchor mirrored_anchor(TextAnchor a);
+
 struct PlacedGlyph {
   char32_t codepoint = 0;
   Rect rect;  // pixels, in the box's frame

@@ -111,16 +111,24 @@ void UiSystem::layout_now() {
     Rect rect{Vec2(0.f), screen / s};
     Affine2 world = Affine2::scaling(Vec2(s));
     Parts parts = parts_of(c->object());
-    if (parts.rect) parts.rect->layout_ = RectTransform::Layout{rect, world, Affine2{}, Vec2(0.f), pass_};
-    layout_object(c->object(), parts, rect, world, Rect{}, false);
+    bool mirrored = direction_ == LayoutDirection::RightToLeft && c->mirror_right_to_left &&
+                    !(parts.rect && parts.rect->keep_direction);
+    if (parts.rect) parts.rect->layout_ = RectTransform::Layout{rect, world, Affine2{}, Vec2(0.f), pass_, mirrored};
+    layout_object(c->object(), parts, rect, world, Rect{}, false, mirrored);
   }
   layout_dirty_ = false;
 }
 
+void UiSystem::set_layout_direction(LayoutDirection d) {
+  if (d == direction_) return;
+  direction_ = d;
+  layout_dirty_ = true;
+}
+
 void UiSystem::layout_object(Object& o, const Parts& parts, const Rect& rect, const Affine2& world, const Rect& clip,
-                             bool clipped) {
+                             bool clipped, bool mirrored) {
   for (int i = 0; i < parts.graphic_count; ++i)
-    nodes_.push_back(Node{&o, parts.graphics[i], world, world.inverse(), rect, clip, clipped});
+    nodes_.push_back(Node{&o, parts.graphics[i], world, world.inverse(), rect, clip, clipped, mirrored});
   Rect child_clip = clip;
   bool child_clipped = clipped;
   if (parts.list && parts.list->enabled() && parts.list->clip_content) {
@@ -135,10 +143,11 @@ void UiSystem::layout_object(Object& o, const Parts& parts, const Rect& rect, co
     const Quat& q = ch->local_rotation();
     float turn = q.x == 0.f && q.y == 0.f && q.z == 0.f ? 0.f : z_rotation_deg(q);
     Vec3 ls = ch->local_scale();
-    Placement p = place(cp.rect, rect, turn, Vec2(ls.x, ls.y));
+    bool child_mirrored = mirrored && !(cp.rect && cp.rect->keep_direction);
+    Placement p = place(cp.rect, rect, turn, Vec2(ls.x, ls.y), child_mirrored);
     Affine2 cw = world * p.to_parent;
-    if (cp.rect) cp.rect->layout_ = RectTransform::Layout{p.rect, cw, world, p.pivot_in_parent, pass_};
-    layout_object(*ch, cp, p.rect, cw, child_clip, child_clipped);
+    if (cp.rect) cp.rect->layout_ = RectTransform::Layout{p.rect, cw, world, p.pivot_in_parent, pass_, child_mirrored};
+    layout_object(*ch, cp, p.rect, cw, child_clip, child_clipped, child_mirrored);
   }
 }
 
@@ -231,7 +240,7 @@ void UiSystem::emit_all(render::DrawList2D& out) {
   for (const Node& n : nodes_) {
     if (!n.graphic->enabled()) continue;
     if (n.clipped && n.clip.empty()) continue;
-    DrawContext dc{*this, out, n.world, n.rect, n.clip, n.clipped};
+    DrawContext dc{*this, out, n.world, n.rect, n.clip, n.clipped, n.mirrored};
     n.graphic->emit(dc);
   }
   emit_overlays(out);

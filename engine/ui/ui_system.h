@@ -39,6 +39,9 @@ class Image;
 class Sprite;
 struct PointerEventData;
 
+// Layout direction of every interface: right to left mirrors the layouts (see rect_transform.h).
+enum class LayoutDirection { LeftToRight, RightToLeft };
+
 class UiSystem : public System {
  public:
   // The installed one, or a new one (installing Input first when needed).
@@ -58,6 +61,9 @@ class UiSystem : public System {
   void layout_now();
   // The next hit test lays out first (graphics call it when they are hidden or destroyed).
   void invalidate_layout() { layout_dirty_ = true; }
+  // Right to left mirrors every canvas that allows it, from the next layout pass on.
+  void set_layout_direction(LayoutDirection d);
+  LayoutDirection layout_direction() const { return direction_; }
   // Hit tests use the rectangles of the last layout pass; after moving widgets by code in the
   // same frame, call layout_now() first.
   // The top-most raycast target under a pixel, or null.
@@ -95,6 +101,7 @@ class UiSystem : public System {
     Rect rect;
     Rect clip;
     bool clipped;
+    bool mirrored;
   };
   struct Finger {
     int id = 0;
@@ -121,7 +128,7 @@ class UiSystem : public System {
   };
   Parts parts_of(const Object& o);
   void layout_object(Object& o, const Parts& parts, const Rect& rect, const Affine2& world, const Rect& clip,
-                     bool clipped);
+                     bool clipped, bool mirrored);
   void emit_all(render::DrawList2D& out);
   void emit_overlays(render::DrawList2D& out);
   void upload_textures();
@@ -157,6 +164,7 @@ class UiSystem : public System {
   std::vector<Node> nodes_;
   bool layout_dirty_ = true;
   uint64_t pass_ = 0;
+  LayoutDirection direction_ = LayoutDirection::LeftToRight;
   std::vector<Finger> fingers_;
 };
 

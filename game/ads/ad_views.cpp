@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "game/menu/Language_Changer_Manager.h"
+#include "game/names.h"
+
 namespace game::ads {
 namespace {
 
@@ -59,7 +62,7 @@ ad_fullscreen_view& ad_fullscreen_view::open(eng::World& w, std::shared_ptr<cons
   eng::Object& x = w.create("label", &close);
   x.add_component<eng::ui::RectTransform>()->stretch();
   auto* xt = x.add_component<eng::ui::Text>();
-  xt->text = "X";
+  xt->text = translated(terms::ad_close);
   xt->font_size = 40;
   xt->alignment = eng::ui::TextAnchor::MiddleCenter;
   xt->color = eng::Color(0.1f, 0.1f, 0.1f, 1.f);
@@ -78,8 +81,8 @@ ad_fullscreen_view& ad_fullscreen_view::open(eng::World& w, std::shared_ptr<cons
 
 void ad_fullscreen_view::refresh_label() {
   if (!countdown_) return;
-  countdown_->text = remaining_ > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(remaining_))) + " s"
-                                    : "Reward earned";
+  countdown_->text = remaining_ > 0 ? translated(terms::reward_in, {{"{n}", static_cast<int>(std::ceil(remaining_))}})
+                                    : translated(terms::reward_earned);
 }
 
 void ad_fullscreen_view::update() {

@@ -137,6 +137,7 @@ void custom_banner_timer::open_link() {
 // ---- promotion icon ----
 
 void native_icon_ad::describe(eng::TypeBuilder<native_icon_ad>& t) {
+  t.field("tile", &native_icon_ad::tile);
   t.field("icon", &native_icon_ad::icon);
   t.field("game_name", &native_icon_ad::game_name);
   t.op("open_link", &native_icon_ad::open_link);
@@ -157,6 +158,7 @@ eng::Routine native_icon_ad::rotation() {
   for (;;) {
     if (server_script) entries.copy_from(*server_script);
     rand = entries.pick();
+    if (tile) tile->set_active(rand > 0);
     if (icon && game_name) show_entry(entries, rand, icon, game_name);
     else dev_log("Icon or game name " + object().name() + " is not assigned");
     co_await wait_unscaled(world(), 3.f);

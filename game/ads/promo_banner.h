@@ -52,6 +52,9 @@ class custom_banner_timer : public eng::Component {
 class native_icon_ad : public eng::Component {
   ENGINE_COMPONENT(native_icon_ad)
  public:
+  // Optional: the icon's frame (picture, name, touch area), shown only while a downloaded entry is
+  // on display, so a menu shows no empty card before anything has arrived.
+  eng::Ref<eng::Object> tile;
   eng::Ref<eng::ui::Image> icon;
   eng::Ref<eng::ui::Text> game_name;
   promo_entries entries;

@@ -15,6 +15,7 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/Get_Data_From_Server.cpp
   ${CMAKE_CURRENT_LIST_DIR}/promo_common.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Custom_Interstitial.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/check.cpp
   ${CMAKE_CURRENT_LIST_DIR}/promo_banner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/promo_links.cpp
   ${CMAKE_CURRENT_LIST_DIR}/read_date.cpp

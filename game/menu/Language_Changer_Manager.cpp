@@ -82,6 +82,13 @@ bool Language_Changer_Manager::load_document(const std::string& file, int expect
 }
 
 void Language_Changer_Manager::load() {
+  read_table();
+  // The screens read the way the serving table is written: mirrored for a right-to-left language.
+  eng::ui::UiSystem::of(world()).set_layout_direction(right_to_left() ? eng::ui::LayoutDirection::RightToLeft
+                                                                      : eng::ui::LayoutDirection::LeftToRight);
+}
+
+void Language_Changer_Manager::read_table() {
   Current_Language_Number = eng::prefs().get_int(keys::language_selected, 0);
   lang_dictionary.clear();
   key_text_dictionary.clear();
@@ -107,13 +114,21 @@ std::string Language_Changer_Manager::GetText(const std::string& key) {
   if (!loaded_ || eng::prefs().get_int(keys::language_selected, 0) != Current_Language_Number) load();
   auto it = key_text_dictionary.find(key);
   if (it == key_text_dictionary.end()) return eng::device::development_build() ? "Undefined" : key;
-  if (own_language_ && Current_Language_Number == right_to_left_language) return eng::ui::shape_right_to_left(it->second);
+  if (right_to_left()) return eng::ui::shape_right_to_left(it->second);
   return it->second;
 }
 
 std::string translated(std::string_view key) {
   Language_Changer_Manager* m = Language_Changer_Manager::Instance();
   return m ? m->GetText(std::string(key)) : std::string(key);
+}
+
+std::string translated(std::string_view key, std::initializer_list<std::pair<std::string_view, int>> values) {
+  std::string s = translated(key);
+  for (const auto& [mark, value] : values)
+    for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
+      s.replace(at, mark.size(), std::to_string(value));
+  return s;
 }
 
 void Language_Changer_Manager::change_language(int number) {

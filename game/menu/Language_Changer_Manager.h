@@ -2,7 +2,8 @@
 // The text table: one persistent manager loads the language document of the current language
 // (the number stored under "language_selected"; the document at position n of `languageFiles` is
 // language n) and answers translations by key. Language 5 is written right to left: its texts
-// come out shaped and in screen order.
+// come out shaped and in screen order, and while its table serves the interface is laid out
+// mirrored (right to left).
 //
 // One manager per run: the first one created becomes the instance and is kept across scene loads;
 // a manager created later (the next scene's copy) destroys its own object and the first one stays
@@ -12,6 +13,7 @@
 // missing or damaged file, an "ID" other than its position) the English document serves instead;
 // a document that is there but unusable logs one line. An empty position is language 0, the one
 // in force before a language has been chosen: it is English without complaint.
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -55,6 +57,9 @@ class Language_Changer_Manager : public eng::Component {
   // Which document the loaded table came from, and whether it is the current language's own.
   const std::string& loaded_file() const { return loaded_file_; }
   bool serving_own_language() const { return own_language_; }
+  // The serving table is a right-to-left language's own: its texts are shaped and the interface
+  // is laid out mirrored (eng::ui::UiSystem's layout direction, set on every load).
+  bool right_to_left() const { return own_language_ && Current_Language_Number == right_to_left_language; }
 
   void awake() override;
   void on_destroy() override;
@@ -63,6 +68,7 @@ class Language_Changer_Manager : public eng::Component {
  private:
   void become_instance();
   void load();
+  void read_table();
   bool load_document(const std::string& file, int expected_id);
 
   static eng::Ref<Language_Changer_Manager> instance_;
@@ -74,5 +80,7 @@ class Language_Changer_Manager : public eng::Component {
 // A word the game writes into a label at run time, in the current language (the word itself when
 // the run has no text table).
 std::string translated(std::string_view key);
+// The same with its {x} marks replaced by numbers ("{n} LEFT" with {{"{n}", 3}}).
+std::string translated(std::string_view key, std::initializer_list<std::pair<std::string_view, int>> values);
 
 }  // namespace game

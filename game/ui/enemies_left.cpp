@@ -18,22 +18,9 @@ void enemies_left::describe(eng::TypeBuilder<enemies_left>& t) {
   t.op("refresh", &enemies_left::refresh);
 }
 
-namespace {
-
-// The term in the current language with its {x} marks replaced.
-std::string fill(std::string_view term, std::initializer_list<std::pair<std::string_view, int>> values) {
-  std::string s = translated(term);
-  for (const auto& [mark, value] : values)
-    for (size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at))
-      s.replace(at, mark.size(), std::to_string(value));
-  return s;
-}
-
-}  // namespace
-
 std::string enemies_left::label(int standing, int wave, int waves) {
-  std::string s = fill(terms::enemies_left, {{"{n}", standing < 0 ? 0 : standing}});
-  if (waves > 0 && wave >= 1 && wave <= waves) s += "  " + fill(terms::wave_of, {{"{w}", wave}, {"{n}", waves}});
+  std::string s = translated(terms::enemies_left, {{"{n}", standing < 0 ? 0 : standing}});
+  if (waves > 0 && wave >= 1 && wave <= waves) s += "  " + translated(terms::wave_of, {{"{w}", wave}, {"{n}", waves}});
   return s;
 }
 
@@ -73,7 +60,7 @@ void mission_complete_note::on_enable() {
   const bool done = completes_mission(GameManager::level_no, GameManager::game_mode, size);
   if (note) note->set_active(done);
   if (done && text)
-    text->text = fill(terms::mission_complete, {{"{m}", main_menu_1::mission_no + 1}, {"{n}", size}});
+    text->text = translated(terms::mission_complete, {{"{m}", main_menu_1::mission_no + 1}, {"{n}", size}});
 }
 
 }  // namespace game

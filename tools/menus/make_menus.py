@@ -263,6 +263,53 @@ def promo_canvas():
 PROMO_CANVAS = r'''{"name": "promo_canvas", "components": [{"type": "Canvas", "reference_resolution": [1280, 720], "match_width_or_height": 0.5, "sort_order": 25}], "children": [{"name": "custom_interstitial", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [0, 0]}, {"type": "Custom_Interstitial", "inst_bg": "promo_canvas/custom_interstitial/inst_bg", "inst_images": ["sprites/promo/house_promo.png"]}], "children": [{"name": "inst_bg", "active": false, "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [0, 0]}, {"type": "Image"}, {"type": "Button", "on_click": [{"target": "promo_canvas/custom_interstitial", "component": "Custom_Interstitial", "op": "open_game"}]}], "children": [{"name": "close_button", "components": [{"type": "RectTransform", "anchor_min": [1, 1], "anchor_max": [1, 1], "pivot": [1, 1], "anchored_position": [-16, -16], "size_delta": [72, 72]}, {"type": "Image", "color": [0.15, 0.15, 0.15, 0.9]}, {"type": "Button", "on_click": [{"target": "promo_canvas/custom_interstitial", "component": "Custom_Interstitial", "op": "UI_Close_btn"}]}], "children": [{"name": "caption", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [0, 0]}, {"type": "Text", "text": "X", "font_size": 24, "alignment": 4, "color": [1, 1, 1, 1], "wrap": false}]}]}, {"name": "privacy_button", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [0, 0], "pivot": [0, 0], "anchored_position": [16, 16], "size_delta": [240, 44]}, {"type": "Image", "color": [0, 0, 0, 0.6]}, {"type": "Button", "on_click": [{"target": "promo_canvas/custom_interstitial", "component": "Custom_Interstitial", "op": "open_privacy"}]}], "children": [{"name": "caption", "components": [{"type": "RectTransform", "anchor_min": [0, 0], "anchor_max": [1, 1], "pivot": [0.5, 0.5], "anchored_position": [0, 0], "size_delta": [0, 0]}, {"type": "Text", "text": "PRIVACY", "font_size": 24, "alignment": 4, "color": [1, 1, 1, 1], "wrap": false}]}]}]}]}]}'''
 
 
+# ---- the cross-promotion surfaces of the menus (fed by the downloader on "ads_obj") ----
+PULSE_CLIP = {"comment": "A gentle pulse for animated promotion buttons. Made by tools/menus/make_menus.py.",
+              "name": "promo_pulse", "length": 1.2, "wrap": "loop",
+              "tracks": [{"path": "", "scale": [[0, 1, 1, 1], [0.6, 1.07, 1.07, 1], [1.2, 1, 1, 1]]}]}
+
+
+def promo_banner(root):
+    """The promotion banner in the bottom banner slot: shown while a banner is asked for and no network
+    banner is on screen, rotating the downloaded entries; nothing shows before one has arrived."""
+    b = f"{root}/custom_banner"
+    return obj("custom_banner", [full(), {"type": "custom_banner_timer", "banner_obj": f"{b}/banner_obj",
+                                          "icon": f"{b}/banner_obj/icon", "game_name": f"{b}/banner_obj/game_name"}], [
+        obj("banner_obj", [rect((0, 0), (728, 90), (0.5, 0), pivot=(0.5, 0)), image([0.08, 0.08, 0.1, 0.95]),
+                           {"type": "Button", "on_click": [call(b, "open_link", "custom_banner_timer")]}], [
+            obj("icon", [rect((8, 0), (80, 80), (0, 0.5), pivot=(0, 0.5)), image(WHITE, raycast_target=False)]),
+            obj("game_name", [rect((50, 0), (-120, 0), (0, 0), (1, 1)), text("", 30, translated=False)]),
+            obj("install", [rect((-10, 0), (130, 56), (1, 0.5), pivot=(1, 0.5)),
+                            image([0.1, 0.55, 0.2, 1], raycast_target=False)],
+                [obj("caption", [full(), text("INSTALL", 22)])]),
+        ], active=False),
+    ])
+
+
+def promo_icon(root, pos):
+    """A promotion icon: a card with a downloaded game's picture and name, changing every 3 s; hidden
+    offline and until an entry has arrived."""
+    p = f"{root}/promo_icon"
+    return obj("promo_icon", [rect(pos, (220, 250)), {"type": "native_icon_ad", "tile": f"{p}/tile",
+                                                      "icon": f"{p}/tile/icon", "game_name": f"{p}/tile/name"}], [
+        obj("tile", [full(), image(PANEL), {"type": "Button", "on_click": [call(p, "open_link", "native_icon_ad")]}], [
+            obj("icon", [rect((0, 25), (180, 180)), image(WHITE, raycast_target=False)]),
+            obj("name", [rect((0, 18), (210, 40), (0.5, 0), pivot=(0.5, 0)), text("", 22, GOLD, translated=False)]),
+        ], active=False),
+    ])
+
+
+def top_new_games(root, pos):
+    """The pulsing top-new-games button: a downloaded game's store page, or the maker's games page.
+    Its animation guard keeps the pulse running whenever no promotion interstitial is up."""
+    p = f"{root}/top_new_games"
+    return button("top_new_games", "TOP NEW GAMES", pos, (220, 90), [call(p, "open_top_new_game", "Top_new_games")],
+                  ACCENT, 22, extra=[{"type": "Top_new_games"},
+                                     {"type": "ClipAnimation", "clips": ["anim/promo_pulse"], "clip": "anim/promo_pulse",
+                                      "play_automatically": True, "animate_off_screen": True},
+                                     {"type": "check"}])
+
+
 # ---- the start-up scene ----
 def start_up_scene():
     canvas = "start_canvas"
@@ -317,6 +364,8 @@ def main_menu_scene():
         button("privacy", "PRIVACY", (390, -260), (230, 60), [click("privacy")], font=20),
         button("exit", "EXIT", (-560, 300), (120, 56), [click("exit")], GREY, 22),
         coins_label(),
+        top_new_games(f"{R}/main_menu_panel", (-500, 40)),
+        promo_icon(f"{R}/main_menu_panel", (500, 20)),
     ], active=True)
 
     lang_buttons, markers = [], []
@@ -356,8 +405,8 @@ def main_menu_scene():
         slider("sensitivity", "SENSITIVITY", 120, "sensitivity_value"),
         slider("effects", "EFFECTS", 20, "sound_value"),
         slider("music", "MUSIC", -80, "music_value"),
-        button("shop", "SHOP", (-150, -240), (240, 64), [click("store_open", 1)]),
-        button("back", "BACK", (150, -240), (240, 64), [click("back_of_setting_pressed")]),
+        button("shop", "SHOP", (-150, -225), (240, 64), [click("store_open", 1)]),
+        button("back", "BACK", (150, -225), (240, 64), [click("back_of_setting_pressed")]),
     ])
 
     # Level selection: three missions, 40 level buttons on four pages of ten.
@@ -462,7 +511,7 @@ def main_menu_scene():
             button("next", ">", (450, 40), (80, 120), [ws("next_weapon_btn_click")], font=48),
         ]),
         obj("upgrade_panel", [full()], upgrades + [
-            button("back", "BACK", (0, -280), (200, 60), [ws("back_of_upgrade")]),
+            button("back", "BACK", (-520, -220), (180, 60), [ws("back_of_upgrade")]),
         ], active=False),
         button("back", "BACK", (-520, -300), (180, 60), [ws("back_pressed")]),
         button("shop", "SHOP", (520, -300), (180, 60), [click("store_open", 1)]),
@@ -509,6 +558,7 @@ def main_menu_scene():
     ], [
         obj("background", [full(), image(BG)]),
         main_panel, languages, settings, level_sel, weapon_store,
+        promo_banner(R),
         shop_panel(R), nec_panel(R), exit_prompt, want_to_rate, share, toast,
         loading_panel_entry(R),
     ])
@@ -608,6 +658,7 @@ def patch_level_scene():
 
 
 if __name__ == "__main__":
+    write("anim/promo_pulse.json", PULSE_CLIP)
     write("templates/loading_panel.json", loading_panel_template())
     write("scenes/start_up.json", start_up_scene())
     write("scenes/main_menu.json", main_menu_scene())

@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 
+#include "engine/render/image_io.h"
 #include "tools/promo_server/promo_tree_server.h"
 #include "tests/e2e/shell/run_program.h"
 
@@ -223,6 +224,59 @@ TEST(AdsEndToEnd, BadAnswersNeitherCrashNorStopTheLevel) {
     std::cout << "[ fault " << promo::fault_name(f) << " ] requests " << server.requests() << ", ad log lines " << lines
               << ", wall " << run.summary.value("wall_seconds", 0.0) << " s for " << run.summary.value("frames", 0)
               << " frames, longest frame " << run.summary.value("longest_frame_ms", 0.0) << " ms" << std::endl;
+  }
+}
+
+// The menus' promotion surfaces from a plain start: the first visit opens the language panel with
+// a banner, so the promotion banner fills the slot; the next visit opens the main menu, whose
+// promotion card shows a downloaded picture. With the servers down both places show the menu's own
+// background. Measured as the mean of one channel over the picture's place in the frame.
+TEST(AdsEndToEnd, MenusShowDownloadedPromotionOnlineAndStayWholeOffline) {
+  struct Spot {
+    const char* what;
+    int x0, y0, x1, y1;  // pixels from the top-left of a 1280 x 720 frame
+  };
+  const Spot spots[] = {{"promotion banner icon, language panel", 292, 655, 356, 705},
+                        {"promotion card picture, main menu", 1070, 245, 1210, 385}};
+  auto mean_green = [](const std::string& png, const Spot& s) {
+    std::ifstream in(png, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    eng::render::Image img = eng::render::decode_image(ss.str(), png);
+    EXPECT_EQ(img.width, 1280);
+    double sum = 0;
+    int n = 0;
+    for (int y = s.y0; y < s.y1 && y < img.height; ++y)
+      for (int x = s.x0; x < s.x1 && x < img.width; ++x, ++n)
+        sum += img.rgba[(static_cast<size_t>(img.height - 1 - y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 + 1];  // rows bottom up
+    return n ? sum / n : 0.0;
+  };
+  double seen[2][2] = {};  // [online][spot]
+  for (bool online : {true, false}) {
+    SCOPED_TRACE(online ? "servers up" : "servers down");
+    std::unique_ptr<promo::PromoTreeServer> server;
+    std::string base = "http://127.0.0.1:" + std::to_string(closed_port()) + "/";
+    if (online) {
+      server = std::make_unique<promo::PromoTreeServer>(SNIPER_PROMO_TREE);
+      base = server->base();
+    }
+    const std::string no_ads = "http://127.0.0.1:" + std::to_string(closed_port()) + "/";
+    Assets assets(base, no_ads);
+    TempDir data;
+    for (int visit = 0; visit < 2; ++visit) {
+      const std::string png = data.path() + "/visit" + std::to_string(visit) + ".png";
+      auto r = run_program(SNIPER_EXE, {"--headless", "--assets", assets.path(), "--data-dir", data.path(),
+                                        "--fixed-dt", "0.02", "--seed", "3", "--frames", "600", "--screenshot", png});
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      EXPECT_EQ(json::parse(r.last_line())["scene"], "main_menu");
+      seen[online][visit] = mean_green(png, spots[visit]);
+    }
+  }
+  for (int s = 0; s < 2; ++s) {
+    std::cout << "[ " << spots[s].what << " ] mean green online " << seen[1][s] << ", offline " << seen[0][s]
+              << std::endl;
+    EXPECT_GT(seen[1][s], seen[0][s] + 25) << spots[s].what << ": a downloaded picture is shown";
+    EXPECT_LT(seen[0][s], 40) << spots[s].what << ": offline, the menu's background";
   }
 }
 

@@ -80,5 +80,73 @@ TEST(MenuShots, TheLevelMapAndTheWeaponStoreAreLandscapeFramesWithoutAMissingGly
   }
 }
 
+// Arabic lays the menus out mirrored: a button the scene puts at the left edge shows at the right
+// edge, and the space it leaves is background; English keeps the scene's layout. The level map is
+// reached by the bot tapping its way through the mirrored menus.
+TEST(RightToLeftShots, ArabicMirrorsTheMainMenuAndTheLevelMap) {
+  struct Case {
+    const char* screen;
+    std::vector<std::string> args;
+    float x_from_edge, y_from_top;  // a point inside the button, as a share of the frame
+    int channel;                    // the channel that tells the button from the background
+  };
+  const Case cases[] = {
+      {"main menu, exit button", {"--scene", "main_menu", "--frames", "6", "--fixed-dt", "0.02"}, 30.f / 1280, 60.f / 720,
+       0},
+      {"level map, back button",
+       {"--autoplay", "--campaign", "1", "--frames", "305", "--fixed-dt", "0.0166667"}, 40.f / 1280, 660.f / 720, 1},
+  };
+  for (const Case& c : cases) {
+    int at_left[2] = {}, at_right[2] = {};
+    for (int language : {1, 5}) {
+      SCOPED_TRACE(std::string(c.screen) + (language == 5 ? " arabic" : " english"));
+      TempDir data;
+      {
+        auto store = eng::PrefsStore::open(std::filesystem::path(data.path()) / "prefs.db");
+        store->set_int(game::keys::language_selected, language);
+      }
+      const std::string png = data.path() + "/shot.png";
+      std::vector<std::string> args = {"--headless", "--seed", "5", "--screenshot", png, "--data-dir", data.path()};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      auto r = run_program(SNIPER_EXE, args);
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      std::ifstream in(png, std::ios::binary);
+      ASSERT_TRUE(in) << "no screenshot written";
+      std::stringstream ss;
+      ss << in.rdbuf();
+      eng::render::Image img = eng::render::decode_image(ss.str(), png);
+      auto value = [&](float share_x) {
+        int x = static_cast<int>(share_x * static_cast<float>(img.width));
+        int y = img.height - 1 - static_cast<int>(c.y_from_top * static_cast<float>(img.height));  // rows bottom up
+        return static_cast<int>(img.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)) * 4 +
+                                         static_cast<size_t>(c.channel)]);
+      };
+      at_left[language == 5] = value(c.x_from_edge);
+      at_right[language == 5] = value(1.f - c.x_from_edge);
+    }
+    SCOPED_TRACE(c.screen);
+    EXPECT_GT(at_left[0], at_right[0] + 20) << "english: the button at the left edge";
+    EXPECT_GT(at_right[1], at_left[1] + 20) << "arabic: the button at the right edge";
+    EXPECT_NEAR(at_right[1], at_left[0], 6) << "the same button, mirrored";
+  }
+}
+
+// The bot finds every button where the mirrored layout drew it: in Arabic it taps from the start-up
+// scene through the main menu, the level map and the weapon store into the level, and wins it.
+TEST(RightToLeftRoad, TheBotTapsThroughTheMirroredMenusAndWinsALevel) {
+  TempDir data;
+  {
+    auto store = eng::PrefsStore::open(std::filesystem::path(data.path()) / "prefs.db");
+    store->set_int(game::keys::language_selected, 5);
+  }
+  auto r = run_program(SNIPER_EXE, {"--headless", "--autoplay", "--campaign", "1", "--seed", "5", "--fixed-dt",
+                                    "0.0166667", "--data-dir", data.path()});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  nlohmann::json totals = nlohmann::json::parse(r.last_line());
+  EXPECT_EQ(totals["outcome"], "done") << totals.dump();
+  EXPECT_EQ(totals["won"], 1);
+  EXPECT_EQ(totals["levels_unlocked"], 2);
+}
+
 }  // namespace
 }  // namespace e2e

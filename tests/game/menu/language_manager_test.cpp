@@ -91,6 +91,34 @@ TEST_F(LanguageFixture, RightToLeftLanguageComesOutShapedOthersAsWritten) {
   EXPECT_EQ(m->GetText("HOME"), "HOME");
 }
 
+// The interface reads the way the serving table is written: mirrored only while Arabic's own
+// document serves, and back as soon as another table does.
+TEST_F(LanguageFixture, TheServingTableSetsTheInterfacesLayoutDirection) {
+  using Dir = eng::ui::LayoutDirection;
+  auto* m = make_manager();
+  auto& ui = eng::ui::UiSystem::of(*w);
+  struct Step {
+    const char* what;
+    int language;
+    const char* arabic_document;  // null: left as it is
+    Dir want;
+  };
+  const Step steps[] = {
+      {"nothing chosen", 0, nullptr, Dir::LeftToRight},
+      {"arabic", 5, nullptr, Dir::RightToLeft},
+      {"french", 2, nullptr, Dir::LeftToRight},
+      {"arabic again", 5, nullptr, Dir::RightToLeft},
+      {"arabic damaged: english stands in", 5, "<Language ID='5'", Dir::LeftToRight},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.arabic_document) write("lang/ar.xml", s.arabic_document);
+    m->change_language(s.language);
+    EXPECT_EQ(ui.layout_direction(), s.want);
+    EXPECT_EQ(m->right_to_left(), s.want == Dir::RightToLeft);
+  }
+}
+
 TEST_F(LanguageFixture, StoredLanguageChangeIsPickedUpByTheNextLookup) {
   auto* m = make_manager();
   EXPECT_EQ(m->GetText("HOME"), "HOME");
