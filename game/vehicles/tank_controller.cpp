@@ -22,7 +22,7 @@ constexpr float kDegrees = 57.2957795f;
 // It drives on only while it roughly faces where it goes; sharper turns are made on the spot.
 constexpr float kDriveWhileTurning = 35;
 constexpr float kMinElevation = -8, kMaxElevation = 20;
-// Every few shells one is laid on the player exactly.
+// Every few shells one is laid exactly on the player's view (the main camera).
 constexpr int kAimedShellEvery = 4;
 
 float flat_distance(const eng::Vec3& a, const eng::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
