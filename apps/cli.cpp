@@ -30,7 +30,7 @@ bool parse_float(const std::string& s, float& out) {
 std::string usage() {
   return "usage: sniper [--headless] [--data-dir DIR] [--seed N] [--fixed-dt SECONDS] [--frames N]\n"
          "              [--scene NAME] [--dump-prefs] [--dump-analytics] [--screenshot FILE.png]\n"
-         "              [--autoplay [idle]] [--level N] [--campaign N] [--assets DIR]\n";
+         "              [--autoplay [idle]] [--level N] [--campaign N] [--assets DIR] [--nav-probe LEVEL]\n";
 }
 
 ParseResult parse_cli(const std::vector<std::string>& args) {
@@ -63,6 +63,8 @@ ParseResult parse_cli(const std::vector<std::string>& args) {
           r.error = "--scene takes a scene name, not a path: '" + *v + "'";
         else o.scene = *v;
       }
+    } else if (a == "--nav-probe") {
+      if (auto* v = need(i, a)) o.nav_probe = *v;
     } else if (a == "--screenshot") {
       if (auto* v = need(i, a)) o.screenshot = *v;
     } else if (a == "--seed") {

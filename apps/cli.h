@@ -17,6 +17,7 @@ struct Options {
   std::string scene;          // empty: the game's first scene
   bool dump_prefs = false;
   bool dump_analytics = false;
+  std::string nav_probe;      // a level name: print path queries over its baked surface and stop
   std::string screenshot;     // PNG path: render the last frame offscreen and write it
   std::string autoplay;       // "", "on" or "idle"
   int level = -1;             // -1: the furthest unlocked level; 0: the weapon trial

@@ -8,6 +8,7 @@
 #include "apps/analytics_setup.h"
 #include "apps/cli.h"
 #include "apps/game_session.h"
+#include "apps/nav_probe.h"
 #include "engine/core/core.h"
 #include "engine/platform/analytics.h"
 #include "engine/platform/data_dir.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
   if (opt.help) {
     std::fputs(usage().c_str(), stdout);
     return 0;
+  }
+  if (!opt.nav_probe.empty()) {
+    std::string line = nav_probe(opt.asset_dir.empty() ? SNIPER_ASSET_DIR : opt.asset_dir, opt.nav_probe);
+    std::cout << line << std::endl;
+    return line.find("\"error\"") == std::string::npos ? 0 : 1;
   }
 
   // Exit codes: 1 the player's data cannot be used, 3 another copy of the game runs on it.

@@ -16,6 +16,8 @@ std::string page_report(eng::World& world, long long frames) {
   const eng::Input& in = eng::Input::of(world);
   report["screen"] = {in.screen_width(), in.screen_height()};
   report["touches"] = in.touch_count();
+  // Characters drawn as a missing-glyph box so far (no packed font has them).
+  if (auto* ui = world.system<eng::ui::UiSystem>()) report["missing_glyphs"] = ui->fonts().missing_glyphs().size();
   nlohmann::json buttons = nlohmann::json::array();
   for (auto* b : world.find_objects_of_type<eng::ui::Button>()) {
     if (!b->interactable || !b->enabled() || !b->object().active_in_hierarchy()) continue;

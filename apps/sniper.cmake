@@ -15,6 +15,7 @@ add_executable(sniper
   ${CMAKE_CURRENT_LIST_DIR}/game_start.cpp
   ${CMAKE_CURRENT_LIST_DIR}/analytics_setup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/page_report.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/nav_probe.cpp
   ${sniper_frame_loop}
   ${CMAKE_CURRENT_LIST_DIR}/showcase/showcase_components.cpp)
 target_link_libraries(sniper PRIVATE sniper_options sniper_cli sniper_autoplay nlohmann_json::nlohmann_json)

@@ -19,6 +19,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 "$root/scripts/web/fetch-sources.sh" "$cache" sqlite3 bullet freetype libsdl2 libogg libvorbis pugixml fribidi
 "$root/scripts/web/build-libs.sh" "$cache" "$jobs"
 
-cmake --preset web -DSNIPER_WEB_PREFIX="$cache/prefix" >/dev/null
+cmake --preset web -DSNIPER_WEB_PREFIX="$cache/prefix" \
+  -DSNIPER_WEB_NAV_DIR="$cache/page/node_modules/@recast-navigation/wasm" >/dev/null
 cmake --build --preset web -j "$jobs" --target sniper
-ls -l build/web/sniper.html build/web/sniper.js build/web/sniper.wasm build/web/sniper.data
+ls -l build/web/sniper.html build/web/sniper.js build/web/sniper.wasm build/web/sniper.data build/web/nav

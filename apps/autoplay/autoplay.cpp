@@ -10,6 +10,7 @@
 #include "apps/autoplay/scene_view.h"
 #include "apps/autoplay/support_weapons.h"
 #include "engine/core/core.h"
+#include "engine/nav/nav.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
 #include "game/enemies/enemy_movement1.h"
@@ -418,6 +419,8 @@ nlohmann::json Autoplay::result() const {
   j["ads"] = i.ad_steps.result();
   if (std::string ride = i.view.ride(); !ride.empty()) j["ride"] = ride;
   j["cover_moves"] = game::enemy_movement1::cover_moves;
+  const auto* nav = i.world.system<eng::NavSystem>();
+  j["nav_walked_m"] = nav ? std::round(nav->walked_distance() * 10) / 10 : 0.0;
   return j;
 }
 

@@ -18,6 +18,20 @@
     });
   });
 
+  // A page that embeds the game may adjust its packed files before the game starts (the web test
+  // points the promotion records at its loopback server): window.sniperPrepareFiles(FS).
+  var started = Module['onRuntimeInitialized'];
+  Module['onRuntimeInitialized'] = function() {
+    if (typeof window !== 'undefined' && typeof window['sniperPrepareFiles'] === 'function') {
+      try {
+        window['sniperPrepareFiles'](FS);
+      } catch (e) {
+        console.error('sniper: the page could not prepare the files: ' + e);
+      }
+    }
+    if (started) started();
+  };
+
   // Browsers keep sound off until the person touches the page: the first touch, click or key
   // resumes every audio context the game made (and any made later resume on the next one).
   var unlock = function() {

@@ -62,9 +62,10 @@ class NavCrowd {
 
  private:
   const NavMesh& mesh_;
-  dtCrowd* crowd_ = nullptr;
+  [[maybe_unused]] dtCrowd* crowd_ = nullptr;  // unused in the browser build, whose crowd is backend_
   int capacity_ = 0;
   float max_radius_ = 0;
+  [[maybe_unused]] int backend_ = 0;  // the browser build's handle of this crowd in the page's navigation module
 };
 
 }  // namespace eng

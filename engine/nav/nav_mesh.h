@@ -61,6 +61,7 @@ class NavMesh {
   const dtQueryFilter& filter() const { return *filter_; }
 
  private:
+  friend class NavCrowd;  // the browser's crowd is made over the mesh's handle
   NavMesh() = default;
   void label_islands();
   int dense_index(NavPolyRef ref) const;
@@ -74,6 +75,7 @@ class NavMesh {
   int tile_count_ = 0;
   int island_count_ = 0;
   uint64_t input_hash_ = 0;
+  [[maybe_unused]] int backend_ = 0;  // the browser build's handle of this mesh in the page's navigation module
 };
 
 }  // namespace eng

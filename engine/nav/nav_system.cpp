@@ -129,8 +129,14 @@ void NavSystem::on_advance(World&, float dt) {
     if (a->slot_ < 0) a->join(*crowd_);         // the crowd was full when it came
     if (a->slot_ >= 0) walking.push_back(a);
   }
-  for (NavMeshAgent* a : walking) a->before_step();
+  std::vector<Vec3> from;
+  from.reserve(walking.size());
+  for (NavMeshAgent* a : walking) {
+    a->before_step();
+    from.push_back(crowd_->position(a->slot_));
+  }
   crowd_->update(dt);
+  for (size_t i = 0; i < walking.size(); ++i) walked_ += distance(from[i], crowd_->position(walking[i]->slot_));
   for (NavMeshAgent* a : walking) a->after_step(dt);
 }
 

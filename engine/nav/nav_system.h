@@ -57,6 +57,8 @@ class NavSystem : public System {
   bool last_bake_reused() const { return last_reused_; }
   double last_bake_seconds() const { return last_seconds_; }
   const std::string& last_error() const { return last_error_; }
+  // How far the agents have walked over the surface, all together, since the system began (m).
+  double walked_distance() const { return walked_; }
 
   void on_scene_loaded(World& world, const std::string& scene) override;
   void on_advance(World& world, float dt) override;
@@ -76,6 +78,7 @@ class NavSystem : public System {
   bool last_reused_ = false;
   bool skip_next_scene_bake_ = false;
   double last_seconds_ = 0;
+  double walked_ = 0;
   std::string last_error_;
 };
 

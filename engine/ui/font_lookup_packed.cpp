@@ -2,6 +2,7 @@
 // packed with the assets into one folder, and a family name picks the file whose name spells it
 // ("DejaVu Sans" -> DejaVuSans.ttf, "DejaVu Sans Bold" or "DejaVu Sans:bold" -> DejaVuSans-Bold.ttf).
 // Like a font service, an unknown family gets the default font rather than nothing.
+// Fallback faces for characters the named fonts lack are under /fonts/fallback.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -42,8 +43,18 @@ std::string FontLibrary::find_font_file(std::string_view family) {
   return exact.empty() ? fallback : exact;
 }
 
-// The packed fonts are the ones the game asks for by name; there is no further font to fall back
-// on for a character they lack (it is drawn as the font's box and counted as missing).
-std::pair<std::string, int> FontLibrary::find_font_file_with(std::string_view, char32_t) { return {}; }
+// A character the named fonts lack comes from the fallback fonts packed under /fonts/fallback
+// (the CJK one, cut to the game's texts), the first in name order; the caller checks that the face
+// has the character, and one it lacks is drawn as the font's box and counted as missing.
+std::pair<std::string, int> FontLibrary::find_font_file_with(std::string_view, char32_t) {
+  std::error_code ec;
+  std::string first;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(kFontFolder) + "/fallback", ec)) {
+    const std::string p = entry.path().string();
+    if (first.empty() || p < first) first = p;
+  }
+  if (first.empty()) return {};
+  return {first, 0};
+}
 
 }  // namespace eng::ui

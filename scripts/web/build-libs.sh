@@ -15,7 +15,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 mkdir -p "$prefix/include" "$prefix/lib" "$work"
 
 recipe=1
-stamp_id="$(emcc --version | head -1) recipe $recipe"
+stamp_id="$(emcc --version 2>/dev/null | sed -n 1p) recipe $recipe"  # sed reads it all: no broken pipe
 done_already() { [ -f "$prefix/.built-$1" ] && [ "$(cat "$prefix/.built-$1")" = "$stamp_id" ]; }
 mark_done() { echo "$stamp_id" >"$prefix/.built-$1"; }
 

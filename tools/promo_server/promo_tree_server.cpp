@@ -55,6 +55,9 @@ const char* fault_name(Fault f) {
 PromoTreeServer::PromoTreeServer(std::filesystem::path tree, int port, Fault fault) : tree_(std::move(tree)), fault_(fault) {
   if (!std::filesystem::is_directory(tree_)) throw std::runtime_error("no promotion tree at " + tree_.string());
   server_.set_keep_alive_max_count(1);
+  // The browser build reads these answers from a page on another origin (and that page is
+  // cross-origin isolated): every answer allows it.
+  server_.set_default_headers({{"Access-Control-Allow-Origin", "*"}, {"Cross-Origin-Resource-Policy", "cross-origin"}});
   server_.Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) { answer(req, res); });
   if (port == 0) port_ = server_.bind_to_any_port("127.0.0.1");
   else port_ = server_.bind_to_port("127.0.0.1", port) ? port : -1;

@@ -59,6 +59,7 @@ TEST_P(AgentArrives, WalksAroundTheWallAndRestsAtTheStoppingDistance) {
   ASSERT_GT(frames, 0) << "never came to rest; at " << eng::field_text(a.object().position());
   EXPECT_FALSE(crossed);
   EXPECT_GT(walked, 18.f) << "went around, not through";
+  EXPECT_NEAR(nav.walked_distance(), walked, 0.5f) << "the system counts the ground its agents covered";
   float left = eng::distance(a.object().position(), goal);
   EXPECT_LE(left, GetParam().stopping_distance + 0.15f);
   EXPECT_GE(left, GetParam().stopping_distance - 0.3f);
