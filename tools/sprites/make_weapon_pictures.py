@@ -170,7 +170,9 @@ def render(parts):
                     nearest = (found[0], apply(rot, found[1]), color)
             if nearest:
                 _, n, color = nearest
-                lit = AMBIENT + DIFFUSE * max(0.0, dot(n, light))
+                # Flat faces get a top-to-bottom falloff, so the parts read as solid.
+                falloff = 0.78 + 0.4 * (1.0 - py / H)
+                lit = (AMBIENT + DIFFUSE * max(0.0, dot(n, light))) * falloff
                 shine = SHINE * max(0.0, dot(n, half)) ** 24
                 pixels[py][px] = tuple(min(255, int(255 * (c * LIFT * lit + shine))) for c in color) + (255,)
                 cover[py][px] = True
