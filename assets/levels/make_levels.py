@@ -178,6 +178,31 @@ AMBIENCE = {
 }
 
 
+# What the soldiers wear on each terrain kind, two dresses per kind (a level takes the one of its
+# number's parity): jacket, trousers, plate carrier and pack, helmet, boots, skin. The jacket blends
+# with the ground's hue; the darker gear, the helmet and the face keep the figure readable against it.
+SOLDIER_DRESS = {
+    "desert": [("#c2a673", "#9a7d50", "#5e4e36", "#6e5f42", "#3a2e22", "#c89a78"),
+               ("#b39a6b", "#7d6c4a", "#4f4a38", "#5f5a44", "#33291f", "#9c7356")],
+    "forest": [("#4d5e36", "#3e4a2c", "#2a3020", "#46532f", "#1e1c16", "#c89a78"),
+               ("#5a6340", "#47402e", "#2e3424", "#3c4a2c", "#1e1c16", "#9c7356")],
+    "snow": [("#e6e9ec", "#9aa1a8", "#4a5058", "#d8dce0", "#2a2c30", "#d8ad90"),
+             ("#d2d6da", "#7c848c", "#3e444c", "#eceff1", "#2a2c30", "#b88a6c")],
+    "town": [("#8a94a0", "#5a6270", "#2c3038", "#6a727e", "#1c1d20", "#c89a78"),
+             ("#6a7f99", "#6a6f76", "#262c36", "#4f5a6a", "#1c1d20", "#9c7356")],
+    "port": [("#2e3e5c", "#263248", "#1a202c", "#3a4a66", "#141518", "#c89a78"),
+             ("#3a4a60", "#2c2f38", "#1c222e", "#283650", "#141518", "#b88a6c")],
+}
+
+
+def soldier_dress(kind, level):
+    """The level's soldier_dress component: the soldiers of that level wear it."""
+    names = ("uniform", "trousers", "vest", "helmet", "boots", "skin")
+    looks = SOLDIER_DRESS[kind]
+    comp = {"type": "soldier_dress"}
+    comp.update({n: rgb(c) for n, c in zip(names, looks[level % len(looks)])})
+    return comp
+
 class Terrain:
     def __init__(self, name):
         self.name = name
@@ -539,11 +564,12 @@ def prop_entry(name, p):
 
 
 def prop_shape(kind, scale):
-    """Radius and height of the sight-check cylinder of a prop."""
-    return {"crate_stack": (1.6, 2.5), "rock": (0.75 * scale, 0.75 * scale), "wall": (3.1, 2.2),
+    """Radius and height of the sight-check cylinder of a prop, at the scale it is placed with."""
+    r, h = {"crate_stack": (1.6, 2.5), "rock": (0.75, 0.75), "wall": (3.1, 2.2),
             "sandbags": (1.6, 1.1), "tree_broadleaf": (2.7, 7.5), "tree_pine": (2.1, 7.2), "palm": (2.4, 7.5),
             "watch_tower": (2.8, TOWER_PLATFORM + 2.9), "crate": (0.9, 1.2), "house": (5.3, 5.8),
             "container": (3.2, 2.6)}[kind]
+    return r * scale, h * scale
 
 
 def make_prop(terrain, kind, x, z, yaw, scale=1.0):
@@ -582,25 +608,25 @@ LAYOUTS = [
     Layout(3, "snow", 0.0, 4.0, 4, (60, 125), waves=3, wave_bound=3, elements=[], seed=13, barrels=2),
     Layout(4, "desert", 70.0, -10.0, 4, (65, 135), waves=2, wave_bound=4, elements=[1], seed=14, barrels=2,
            buildings=1, horses=2),
-    Layout(5, "forest", -50.0, 10.0, 5, (70, 140), waves=2, wave_bound=4, elements=[0, 1], seed=15, barrels=2,
+    Layout(5, "forest", -50.0, 10.0, 5, (65, 135), waves=2, wave_bound=4, elements=[0, 1], seed=15, barrels=2,
            traffic=1),
-    Layout(6, "snow", 60.0, -8.0, 5, (80, 170), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16,
+    Layout(6, "snow", 60.0, -8.0, 5, (70, 145), waves=3, wave_bound=5, elements=[0, 1], humvees=1, seed=16,
            barrels=3, horses=2),
-    Layout(7, "desert", 0.0, 0.0, 6, (90, 180), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
+    Layout(7, "desert", 0.0, 0.0, 6, (80, 155), waves=3, wave_bound=6, elements=[0, 0, 1], helis=1, humvees=1, seed=17,
            barrels=3, buildings=1, traffic=1),
-    Layout(8, "forest", 20.0, 4.0, 6, (90, 190), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
+    Layout(8, "forest", 20.0, 4.0, 6, (80, 160), waves=4, wave_bound=6, elements=[0, 1, 1], helis=1,
            humvees=1, tanks=1, seed=18, barrels=3, horses=2),
-    Layout(9, "snow", -40.0, 8.0, 6, (95, 200), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
+    Layout(9, "snow", -40.0, 8.0, 6, (85, 170), waves=4, wave_bound=7, elements=[0, 0, 1], helis=1,
            humvees=2, seed=19, barrels=4, buildings=1),
-    Layout(10, "desert", 50.0, -6.0, 7, (100, 200), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
+    Layout(10, "desert", 50.0, -6.0, 7, (85, 170), waves=5, wave_bound=8, elements=[0, 0, 1], helis=2,
            humvees=2, tanks=1, seed=20, barrels=4, buildings=1, horses=2, traffic=1),
     # Rides: the player flies or sails a route; the enemies come in the layout's wave groups, so
     # the spawner releases none of its own.
     Layout(11, "forest", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=21, kind="heli"),
     Layout(12, "desert", 0.0, 0.0, 0, (0, 0), waves=0, wave_bound=0, elements=[], seed=22, kind="boat"),
     # Navigating soldiers (2) at the start points, no spawner waves; paratroopers (3) drop in.
-    Layout(13, "snow", 20.0, 2.0, 5, (70, 150), waves=0, wave_bound=0, elements=[2, 2, 2, 2, 2], seed=23, kind="nav"),
-    Layout(14, "desert", -30.0, 6.0, 6, (70, 160), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
+    Layout(13, "snow", 20.0, 2.0, 5, (65, 140), waves=0, wave_bound=0, elements=[2, 2, 2, 2, 2], seed=23, kind="nav"),
+    Layout(14, "desert", -30.0, 6.0, 6, (65, 145), waves=0, wave_bound=0, elements=[2, 2, 2, 3, 3], seed=24,
            kind="nav"),
 ]
 
@@ -629,12 +655,12 @@ def later_layouts():
         if index in NAV_LEVELS:
             n = 6 if t < 0.6 else 7
             elements = [2] * (n - 2) + [3, 3]
-            out.append(Layout(index, NAV_LEVELS[index], vantage, heading, n, (75, 165), waves=0, wave_bound=0,
+            out.append(Layout(index, NAV_LEVELS[index], vantage, heading, n, (70, 150), waves=0, wave_bound=0,
                               elements=elements, seed=seed, kind="nav"))
             continue
         variant = KIND_ORDER[index % len(KIND_ORDER)]
         n = 5 + round(2 * t)
-        dmin, dmax = 75, 150 + round(15 * t)
+        dmin, dmax = 70, 135 + round(15 * t)
         elements = [0, 0] + [0] * round(2 * t)
         out.append(Layout(index, variant, vantage, heading, n, (dmin, dmax), waves=4 + round(2 * t),
                           wave_bound=6 + round(3 * t), elements=elements, seed=seed,
@@ -671,6 +697,9 @@ LAST_LEVEL = 40
 assert [l.index for l in LAYOUTS] == list(range(LAST_LEVEL + 1)), "one layout per level, in order"
 
 PLAYER_Z = -163.0
+# Where soldiers may stand, metres from the player: close enough that a soldier fills tens of pixels
+# of the scope at the rifles' zoom, far enough to be a sniper's shot.
+MIN_RANGE, MAX_RANGE = 40.0, 200.0
 
 
 class PlacedLayout:
@@ -770,7 +799,7 @@ def place_layout(lay, terrain, props):
             sys.exit("level %d: could not place enemy start point %d on %s" % (lay.index, k, terrain.name))
     for q in pl.points + pl.attacks + [p for route in pl.patrols for p in route]:
         d = math.hypot(q[0] - pl.player[0], q[2] - pl.player[2])
-        if not 60.0 <= d <= 200.0:
+        if not MIN_RANGE <= d <= MAX_RANGE:
             sys.exit("level %d: a soldier spot is %.0f m from the player" % (lay.index, d))
     return pl
 
@@ -782,7 +811,7 @@ def look_limits(pl):
     return start, spread
 
 
-HUMVEE_RIDE = 1.0  # height of a humvee's root (the middle of its hull) above the ground
+HUMVEE_RIDE = 1.3  # height of a humvee's root above the ground: 1.0 for its hull, times HUMVEE_SCALE of make_vehicles.py
 TANK_RIDE = 1.1  # height of a tank's root (the middle of its hull) above the ground
 
 
@@ -833,12 +862,20 @@ def explosive_props(pl):
         x, z = ax + math.sin(away) * 2.6, az + math.cos(away) * 2.6
         entries.append(obj("barrel%d" % i, template="templates/explosive_barrel",
                            position=(x, t.height(x, z) + 0.55, z)))
-    for i in range(min(lay.buildings, len(pl.points))):
+    spots = pl.points + pl.attacks + [p for route in pl.patrols for p in route]
+    placed = 0
+    for i in range(len(pl.points)):
+        if placed == lay.buildings:
+            break
         sx, _, sz = pl.points[-1 - i]
         away = math.atan2(sx - px, sz - pz)
         x, z = sx + math.sin(away) * 5.5, sz + math.cos(away) * 5.5
         y0 = min(t.height(x + dx, z + dz) for dx in (-4, 0, 4) for dz in (-4, 0, 4))
-        entries.append(obj("building%d" % i, template="templates/building",
+        house = Prop("house", x, z, y0, 5.3, 2 * BUILDING_HALF_HEIGHT + 0.5)
+        if not all(visible(t, [house], pl.eye, q[0], q[2]) for q in spots):
+            continue  # it would hide another soldier's spot
+        placed += 1
+        entries.append(obj("building%d" % (placed - 1), template="templates/building",
                            position=(x, y0 + BUILDING_HALF_HEIGHT - 0.2, z), rotation=(0, math.degrees(away), 0)))
     return entries
 
@@ -981,7 +1018,7 @@ def layout_template(pl):
         "total_time": 0,
         "heavy_target": "templates/attack_boat" if sails_heavy_targets(lay) else "templates/tank",
     }
-    doc = obj("level_%02d" % lay.index, tag="env", components=[comp], children=[
+    doc = obj("level_%02d" % lay.index, tag="env", components=[comp, soldier_dress(t.name, lay.index)], children=[
         obj("player_start", position=pl.player, rotation=(0, start_yaw, 0)),
         obj("start_points", children=starts),
         registries,
@@ -1121,6 +1158,7 @@ def player_wiring():
         "crosshair": "ingamegui/ingame_penel/cross",
         "clip_size_panel": controls + "clip_marks",
         "head_shot_obj": controls + "head_shot_mark",
+        "scope_flash": controls + "zoom_panel/shot_flash",
         "golden_bullet_obj": "templates/golden_bullet",
     }
     wiring = {"camera_rig/gun_camera/weapons/%s:Gun" % w: dict(gun) for w in
@@ -1167,8 +1205,11 @@ def level_scene():
         obj("Language_Changer_Manager", components=[{"type": "Language_Changer_Manager"}]),
         # Walkable surfaces come baked with the layouts that need one; the scene's load bakes none.
         obj("walkable_surface", components=[{"type": "NavBakedScene"}]),
+        # One terrain shows per level: each variant is built the first time it is shown, so a
+        # level's load parses and builds only its own.
         obj("envirnoments", children=[
-            obj(n, template="levels/terrain_" + n, active=False) for n in variants]),
+            obj(n, active=False, components=[{"type": "TemplateOnActivate", "content": "levels/terrain_" + n}])
+            for n in variants]),
         obj("layout_origin"),
         obj("Player", template="templates/player", tag="Player", overrides=player_wiring()),
         obj("ingamegui", template="templates/ingame_hud", tag="ingamegui", overrides={

@@ -182,7 +182,8 @@ def ride_layout(ml, lay, terrain, props):
     }
     waves = {"type": "Wave_manager", "wave": wave_list, "tower": ["templates/watch_tower"],
              "tower_pos": ["tower_places/t%d" % i for i in range(3)]}
-    doc = ml.obj("level_%02d" % lay.index, tag="env", components=[comp, waves], children=[
+    doc = ml.obj("level_%02d" % lay.index, tag="env", components=[comp, waves, ml.soldier_dress(terrain.name, lay.index)],
+                 children=[
         vehicle,
         route_obj,
         ml.obj("waves", children=groups),

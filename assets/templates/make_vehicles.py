@@ -22,6 +22,14 @@ BURNT = [0.08, 0.07, 0.06, 1]
 HELI_GREY = [0.28, 0.31, 0.29, 1]
 RED = [0.62, 0.14, 0.1, 1]
 GOLD = [1.0, 0.78, 0.2, 1]
+MARKING = [0.86, 0.84, 0.74, 1]
+LAMP = [1.0, 0.95, 0.7, 1]
+TAIL_LAMP = [0.85, 0.1, 0.08, 1]
+
+# Vehicles are built a size up from life, like the soldiers, so they fill the scope at the
+# distances the levels set them; the collider, the wheels and the wreck scale with them.
+HUMVEE_SCALE = 1.3  # keep HUMVEE_RIDE in levels/make_levels.py at 1.0 x this
+HELI_SCALE = 1.25
 
 
 def box(name, size, position=(0, 0, 0), color=OLIVE, rotation=None, components=(), children=(), **extra):
@@ -98,6 +106,7 @@ def humvee():
                    "Made by templates/make_vehicles.py.",
         "name": "humvee",
         "tag": "Enemy",
+        "scale": [HUMVEE_SCALE] * 3,
         "components": [
             {"type": "Humvee_Mover",
              "tires": ["wheel_0", "wheel_1", "wheel_2", "wheel_3"],
@@ -114,6 +123,16 @@ def humvee():
             box("windscreen", (1.8, 0.5, 0.08), (0, 0.85, 0.72), color=GLASS, rotation=(-15, 0, 0)),
             box("grille", (1.6, 0.5, 0.1), (0, 0.05, 2.32), color=DARK),
             box("bumper", (2.3, 0.2, 0.25), (0, -0.35, 2.35), color=DARK),
+            box("lamp_l", (0.3, 0.16, 0.06), (-0.75, 0.25, 2.33), color=LAMP),
+            box("lamp_r", (0.3, 0.16, 0.06), (0.75, 0.25, 2.33), color=LAMP),
+            box("tail_lamp_l", (0.2, 0.14, 0.06), (-0.9, 0.2, -2.32), color=TAIL_LAMP),
+            box("tail_lamp_r", (0.2, 0.14, 0.06), (0.9, 0.2, -2.32), color=TAIL_LAMP),
+            box("side_window_l", (0.06, 0.4, 1.6), (-1.01, 0.95, -0.4), color=GLASS),
+            box("side_window_r", (0.06, 0.4, 1.6), (1.01, 0.95, -0.4), color=GLASS),
+            box("marking_l", (0.04, 0.42, 0.42), (-1.12, 0.05, -0.4), color=MARKING),
+            box("marking_r", (0.04, 0.42, 0.42), (1.12, 0.05, -0.4), color=MARKING),
+            box("marking_hood", (0.6, 0.04, 0.6), (0, 0.64, 1.5), color=MARKING),
+            box("spare_wheel", (0.9, 0.9, 0.3), (0, 0.4, -2.45), color=DARK),
         ] + wheels + [
             {"name": "turret", "position": [0, 1.35, -0.4], "children": [
                 cylinder("ring", 0.55, 0.3, color=STEEL),
@@ -129,6 +148,7 @@ def humvee_wreck():
     return {
         "comment": "What is left of a humvee: a burnt hull, still burning and smoking. Made by templates/make_vehicles.py.",
         "name": "humvee_wreck",
+        "scale": [HUMVEE_SCALE] * 3,
         "children": [
             box("hull", (2.2, 0.7, 4.4), (0, -0.2, 0), color=BURNT, rotation=(4, 6, -3)),
             box("cabin", (1.9, 0.5, 2.0), (0.1, 0.35, -0.5), color=BURNT, rotation=(8, 10, 6)),
@@ -247,6 +267,7 @@ def heli():
                    "rotor turn; one box collider on the root takes every hit. Made by templates/make_vehicles.py.",
         "name": "attack_heli",
         "tag": "Enemy",
+        "scale": [HELI_SCALE] * 3,
         "components": [
             {"type": "heli_controller", "Destroyed_Heli_Prefab": "templates/heli_wreck",
              "air_strike_explosion": "templates/vehicle_explosion", "smoke_effect": "smoke", "weapon": "nose_gun"},
@@ -269,6 +290,10 @@ def heli():
             {"name": "tail_rotor", "position": [0.3, 0.9, -6.1], "components": [
                 {"type": "rotate", "rotate_along": "x", "speed": 1500}], "children": [
                 box("blade", (0.04, 1.8, 0.2), color=DARK)]},
+            box("marking_l", (0.04, 0.6, 0.6), (-0.92, 0.1, 0.2), color=MARKING),
+            box("marking_r", (0.04, 0.6, 0.6), (0.92, 0.1, 0.2), color=MARKING),
+            box("tail_band", (0.54, 0.54, 0.5), (0, 0.3, -5.2), color=MARKING),
+            box("beacon", (0.2, 0.14, 0.2), (0, 0.92, -0.9), color=TAIL_LAMP),
             mount("nose_gun", (0, -0.75, 2.7), fire_rate=1.5, has_rocket=True),
             smoke(position=(0, 0.6, -1.5)),
         ],
@@ -279,6 +304,7 @@ def heli_wreck():
     return {
         "comment": "A shot-down helicopter falling and burning. Made by templates/make_vehicles.py.",
         "name": "heli_wreck",
+        "scale": [HELI_SCALE] * 3,
         "components": [{"type": "RigidBody", "mass": 800},
                        {"type": "BoxCollider", "size": [1.8, 1.6, 4.0]}],
         "children": [
@@ -545,7 +571,7 @@ def showcase_base(camera_pos, camera_rot):
 def vehicle_showcase():
     objects = showcase_base((0, 4, -18), (8, 0, 0)) + [
         {"name": "player", "tag": "Player", "position": [0, 3, -60]},
-        {"name": "humvee", "template": "templates/humvee", "position": [-6, 1.0, 4], "rotation": [0, 35, 0]},
+        {"name": "humvee", "template": "templates/humvee", "position": [-6, HUMVEE_SCALE, 4], "rotation": [0, 35, 0]},
         {"name": "heli", "template": "templates/attack_heli", "position": [7, 9, 14], "rotation": [0, -150, 0]},
         {"name": "explosion", "template": "templates/vehicle_explosion", "position": [1, 0.5, 22]},
         {"name": "barrel", "template": "templates/explosive_barrel", "position": [-1.5, 0.6, -2]},
@@ -575,7 +601,7 @@ def kill_camera_showcase():
         {"name": "soldier", "template": "templates/soldier", "position": [0, 0, 45], "rotation": [0, 180, 0]},
         {"name": "golden_bullet", "template": "templates/golden_bullet", "position": [0, 1.5, 0],
          "overrides": {"golden_effect_controller": {"final_target": [0, 1.4, 45], "final_gb": "soldier"}}},
-        {"name": "humvee", "template": "templates/humvee", "position": [-9, 1.0, 60], "rotation": [0, 120, 0]},
+        {"name": "humvee", "template": "templates/humvee", "position": [-9, HUMVEE_SCALE, 60], "rotation": [0, 120, 0]},
     ]
     return {"comment": "The golden bullet's kill camera in flight towards a soldier. Made by "
                        "templates/make_vehicles.py.", "objects": objects}

@@ -1,4 +1,4 @@
-// What sound costs: decoding clips at load time, and per frame the bookkeeping of many voices
+// What sound costs: checking and decoding clips, and per frame the bookkeeping of many voices
 // (null backend) and the real mix (OpenAL loopback device, one 20 ms frame of 48 kHz stereo).
 #include <benchmark/benchmark.h>
 
@@ -24,6 +24,15 @@ void BM_DecodeOgg(benchmark::State& state) {
   state.counters["audio_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeOgg);
+
+// What an Ogg clip costs at load now: the page and header check, the decode left for its first play.
+void BM_ProbeOgg(benchmark::State& state) {
+  std::string file = sf::ogg(2, 44100, sf::to_float(sf::sine(44100, 2, 1.0, 440, 0.5)));
+  for (auto _ : state) benchmark::DoNotOptimize(eng::audio::probe_ogg(file));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+  state.counters["audio_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProbeOgg);
 
 std::shared_ptr<const eng::AudioClip> clip(int rate, double seconds) {
   eng::audio::Pcm pcm;

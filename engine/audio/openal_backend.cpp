@@ -89,6 +89,8 @@ struct OpenALBackend::Impl {
       alDeleteBuffers(1, &it->second.name);  // an old clip that lived at the same address
       buffers.erase(it);
     }
+    // The first play of an Ogg clip decodes it here; a damaged one has no samples (already logged).
+    if (clip->samples().empty()) return 0;
     alGetError();
     ALuint name = 0;
     alGenBuffers(1, &name);

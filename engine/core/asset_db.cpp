@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace eng {
 
@@ -33,11 +32,20 @@ std::string AssetDb::read_bytes(const std::string& id) const {
   if (id.empty() || id.find("..") != std::string::npos || id.front() == '/' || id.find('\0') != std::string::npos)
     throw LoadError("bad asset id '" + id + "'");
   std::filesystem::path p = path_of(id);
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw LoadError(p.string() + ": cannot be read (no such asset '" + id + "')");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(p, ec)) throw LoadError(p.string() + ": cannot be read (no such asset '" + id + "')");
+  return read_file(p);
+}
+
+std::string read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary | std::ios::ate);
+  if (!in) throw LoadError(p.string() + ": cannot be read");
+  const std::streamoff size = in.tellg();
+  if (size < 0) throw LoadError(p.string() + ": cannot be read");
+  std::string bytes(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(bytes.data(), size)) throw LoadError(p.string() + ": cannot be read");
+  return bytes;
 }
 
 std::shared_ptr<const Json> AssetDb::json(const std::string& id) {

@@ -48,6 +48,9 @@ class AssetDb {
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache_;
 };
 
+// Whole file as bytes. Throws LoadError naming the file when it cannot be read.
+std::string read_file(const std::filesystem::path& p);
+
 // Parses a JSON text; throws LoadError("<what>: <parser message>") on bad input.
 Json parse_json(std::string_view text, const std::string& what);
 

@@ -45,5 +45,6 @@
 #include "engine/core/saturating.h"
 #include "engine/core/scene_io.h"
 #include "engine/core/singleton.h"
+#include "engine/core/template_on_activate.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"

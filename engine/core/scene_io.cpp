@@ -8,10 +8,10 @@
 namespace eng {
 
 std::shared_ptr<const Template> Template::load_asset(AssetDb& db, const std::string& id) {
+  if (!db.exists(id)) (void)db.read_bytes(id);  // throws the reader's own message (bad id, no such file)
   auto t = std::make_shared<Template>();
   t->id_ = id;
-  t->doc_ = db.json(id);
-  if (!t->doc_->is_object()) throw LoadError(db.path_of(id).string() + ": a template must be one object entry");
+  t->file_ = db.path_of(id);
   return t;
 }
 
@@ -19,7 +19,18 @@ std::shared_ptr<const Template> Template::from_json(std::string id, Json doc) {
   auto t = std::make_shared<Template>();
   t->id_ = std::move(id);
   t->doc_ = std::make_shared<const Json>(std::move(doc));
+  std::call_once(t->parsed_, [] {});
   return t;
+}
+
+const Json& Template::doc() const {
+  std::call_once(parsed_, [this] {
+    std::string file = file_.string();
+    auto doc = std::make_shared<const Json>(parse_json(read_file(file_), file));
+    if (!doc->is_object()) throw LoadError(file + ": a template must be one object entry");
+    doc_ = std::move(doc);
+  });
+  return *doc_;
 }
 
 namespace scene_io {

@@ -16,7 +16,9 @@
 // An error inside a template names first the document and the instance that used it, then the
 // template's own file, object path and field. A number beyond the float range is an error, not an
 // infinity.
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,17 +29,26 @@ namespace eng {
 class World;
 class Object;
 
-// A reusable object tree, instantiated with World::instantiate.
+// A reusable object tree, instantiated with World::instantiate. Loading one by id only checks that
+// its file is there: the document is read and parsed the first time it is built, because a scene
+// names many templates it may never use (a layout per level, a prefab per rare event). Its faults
+// therefore show where it is first built (or by `check()`), with the same messages.
 class Template {
  public:
   static std::shared_ptr<const Template> load_asset(AssetDb& db, const std::string& id);
   static std::shared_ptr<const Template> from_json(std::string id, Json doc);
   const std::string& id() const { return id_; }
-  const Json& doc() const { return *doc_; }
+  // The parsed document. Throws LoadError naming the file when it is not valid JSON or not one
+  // object entry (again on every call, until it can be read).
+  const Json& doc() const;
+  // Reads and parses the document now.
+  void check() const { (void)doc(); }
 
  private:
   std::string id_;
-  std::shared_ptr<const Json> doc_;
+  std::filesystem::path file_;
+  mutable std::once_flag parsed_;
+  mutable std::shared_ptr<const Json> doc_;
 };
 
 // A scene read from its file, its objects built but not yet part of the running scene.

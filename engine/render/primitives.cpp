@@ -286,10 +286,35 @@ std::shared_ptr<Mesh> build_primitive(const PrimitiveDesc& d) {
   return m;
 }
 
+namespace {
+// The description's bytes, as the key of the shared-mesh table. A terrain carries tens of
+// thousands of heights: copying them is cheap, printing them as text is not.
+std::string cache_key(const PrimitiveDesc& d) {
+  std::string key;
+  auto put = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+  put(d.shape);
+  for (float f : {d.size.x, d.size.y, d.size.z, d.radius, d.height, d.uv_scale.x, d.uv_scale.y}) put(f);
+  for (int i : {d.segments, d.rings, d.resolution}) put(i);
+  put(d.has_noise);
+  if (d.has_noise) {
+    put(d.noise.seed);
+    put(d.noise.octaves);
+    for (float f : {d.noise.amplitude, d.noise.frequency, d.noise.persistence, d.noise.lacunarity, d.noise.offset}) put(f);
+  }
+  for (float f : {d.waves.amplitude, d.waves.wavelength, d.waves.speed}) put(f);
+  put(d.heights.size());
+  for (const auto& row : d.heights) {
+    put(row.size());
+    key.append(reinterpret_cast<const char*>(row.data()), row.size() * sizeof(float));
+  }
+  return key;
+}
+}  // namespace
+
 std::shared_ptr<const Mesh> primitive_mesh(const PrimitiveDesc& d) {
   static std::mutex mutex;
   static std::map<std::string, std::weak_ptr<const Mesh>> cache;
-  std::string key = primitive_to_json(d).dump();
+  std::string key = cache_key(d);
   std::lock_guard lock(mutex);
   if (auto it = cache.find(key); it != cache.end())
     if (auto m = it->second.lock()) return m;

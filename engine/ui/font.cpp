@@ -18,9 +18,15 @@ GlyphAtlas::GlyphAtlas(int size) : size_(size) {}
 
 void GlyphAtlas::allocate() {
   image_.width = image_.height = size_;
-  // White everywhere: glyphs only write coverage into alpha.
-  image_.rgba.assign(static_cast<size_t>(size_) * static_cast<size_t>(size_) * 4, 255);
-  for (size_t i = 3; i < image_.rgba.size(); i += 4) image_.rgba[i] = 0;
+  // White everywhere: glyphs only write coverage into alpha. One row made, then copied.
+  const size_t row = static_cast<size_t>(size_) * 4;
+  image_.rgba.resize(row * static_cast<size_t>(size_));
+  uint8_t* first = image_.rgba.data();
+  for (size_t i = 0; i < row; i += 4) {
+    first[i] = first[i + 1] = first[i + 2] = 255;
+    first[i + 3] = 0;
+  }
+  for (size_t y = 1; y < static_cast<size_t>(size_); ++y) std::memcpy(first + y * row, first, row);
 }
 
 const render::Image& GlyphAtlas::image() {

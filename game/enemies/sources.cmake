@@ -12,6 +12,7 @@ list(APPEND game_sources
   ${CMAKE_CURRENT_LIST_DIR}/enemy_weapon_controller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/array_start_pos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_spawner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/soldier_dress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/soldier_outfit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Wave_manager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/enemy_controller.cpp

@@ -47,6 +47,7 @@ void Gun::describe(eng::TypeBuilder<Gun>& t) {
   t.field("Shell", &Gun::Shell);
   t.field("ShellSpawn", &Gun::ShellSpawn);
   t.field("muzzle", &Gun::muzzle);
+  t.field("scope_flash", &Gun::scope_flash);
   t.field("crosshair", &Gun::crosshair);
   t.field("zoom_btn", &Gun::zoom_btn);
   t.field("shoot_btn", &Gun::shoot_btn);
@@ -180,6 +181,7 @@ void Gun::on_enable() {
 
 void Gun::on_disable() {
   if (!is_rocket_launcher) eng::set_active(muzzle, false);
+  eng::set_active(scope_flash, false);
 }
 
 // ---- commands ----

@@ -50,6 +50,9 @@ class Gun : public eng::Component {
   eng::Ref<eng::Object> MissileOuter;
   std::shared_ptr<const eng::Template> player_bullet, Bullets, Shell;
   eng::Ref<eng::Object> ShellSpawn, muzzle;
+  // The flare drawn over the scope while the muzzle flashes: with the scope up the weapon view is
+  // hidden, and this is how the player sees the shot leave.
+  eng::Ref<eng::Object> scope_flash;
   eng::Ref<eng::ui::Image> crosshair;
   eng::Ref<eng::Object> zoom_btn, shoot_btn, switch_btn;
   eng::Ref<eng::Object> zoom_panel, non_zoom_panel;

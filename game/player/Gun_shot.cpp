@@ -49,11 +49,10 @@ void Gun::Shoot() {
     eng::set_active(rocket, false);
     send_to_gui("rocket_used");
   }
-  if (SemiAuto) {
-    if (crosshair)
-      if (auto* pulse = crosshair->object().get_component<eng::ClipAnimation>()) pulse->set_enabled(true);
-    start_routine(muzzle_flash());
-  }
+  if (SemiAuto && crosshair)
+    if (auto* pulse = crosshair->object().get_component<eng::ClipAnimation>()) pulse->set_enabled(true);
+  // Every rifle shows its flash, a bolt action as well: the shot has to be seen leaving the muzzle.
+  if (!is_rocket_launcher) start_routine(muzzle_flash());
 
   Aim aim = centre_ray();
   if (!aim.hit) {
@@ -204,8 +203,10 @@ void Gun::eject_case() {
 
 eng::Routine Gun::muzzle_flash() {
   eng::set_active(muzzle, true);
+  eng::set_active(scope_flash, true);
   co_await eng::WaitSeconds{0.05f};
   eng::set_active(muzzle, false);
+  eng::set_active(scope_flash, false);
   if (crosshair)
     if (auto* pulse = crosshair->object().get_component<eng::ClipAnimation>()) {
       pulse->set_enabled(false);

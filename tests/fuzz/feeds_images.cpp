@@ -1,4 +1,5 @@
-// The other two image readers: interface sprites (PNG only) and pictures from a server.
+// The other two image readers: interface sprites (PNG only, decoded at once or when first drawn)
+// and pictures from a server.
 #include "engine/platform/internal/web_image.h"
 #include "engine/platform/web_request.h"
 #include "engine/ui/sprite.h"
@@ -17,10 +18,23 @@ void check_pixels(const eng::render::Image& img, size_t max_pixels) {
 }  // namespace
 
 Outcome feed_sprite(std::string_view bytes) {
+  const size_t max_pixels = static_cast<size_t>(eng::ui::Sprite::kMaxSide) * eng::ui::Sprite::kMaxSide;
+  // The way a level loads one: the header now, the pixels when first drawn (or one clear pixel).
+  std::shared_ptr<const eng::ui::Sprite> late;
+  const bool header_taken = parses<eng::LoadError>(
+      [&] { late = eng::ui::Sprite::from_png_deferred(std::string(bytes), "sprites/fuzz_input.png"); },
+      "sprites/fuzz_input.png");
+  if (header_taken) {
+    const eng::render::Image& img = late->image();
+    check_pixels(img, max_pixels);
+    require((img.width == late->width() && img.height == late->height()) || (img.width == 1 && img.height == 1),
+            "a late decode gave another size than the header announced");
+  }
   std::shared_ptr<const eng::ui::Sprite> s;
   if (!parses<eng::LoadError>([&] { s = eng::ui::Sprite::from_png(bytes, "sprites/fuzz_input.png"); },
                               "sprites/fuzz_input.png"))
     return Outcome::Refused;
+  require(header_taken, "from_png took a file whose header from_png_deferred refused");
   require(s != nullptr, "from_png returned no sprite");
   require(s->width() <= eng::ui::Sprite::kMaxSide && s->height() <= eng::ui::Sprite::kMaxSide,
           "a sprite larger than the limit");

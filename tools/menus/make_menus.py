@@ -471,7 +471,8 @@ def main_menu_scene():
                                           "play_button": f"{d}/unlocked/play"}], [
             label("name", name, (0, 140), (660, 60), 40, GOLD),
             label("number", f"WEAPON {n} OF {len(WEAPONS)}", (0, 90), (660, 40), 22),
-            obj("silhouette", [rect((0, 20), (420, 60)), image([0.35, 0.38, 0.33, 1])]),
+            # The weapon's picture, drawn from its model by tools/sprites/make_weapon_pictures.py.
+            obj("picture", [rect((0, 12), (560, 120)), image(WHITE, sprite=f"sprites/weapons/weapon_{n}.png")]),
             obj("locked", [full()], [
                 label("price", str(price), (-60, -80), (200, 56), 36, GOLD),
                 label("coins", "COINS", (80, -80), (120, 56), 22, GOLD),

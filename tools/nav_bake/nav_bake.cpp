@@ -17,8 +17,10 @@ int bake_one(const std::string& assets, const std::string& terrain, const std::s
   w.make_current();
   eng::log::set_min_level(eng::log::Level::Warning);
   try {
-    w.instantiate(*w.assets().load<eng::Template>(terrain));
+    // In the order the level scene builds them (the layout, then the terrain variant it shows):
+    // the baked input must be the one the level gathers, markers in the same order.
     w.instantiate(*w.assets().load<eng::Template>(layout));
+    w.instantiate(*w.assets().load<eng::Template>(terrain));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", layout.c_str(), e.what());
     return 1;

@@ -15,6 +15,8 @@
 #include "game/enemies/dest_positions.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/enemies/position_distributor.h"
+#include "game/enemies/soldier_dress.h"
+#include "game/enemies/soldier_outfit.h"
 #include "game/session/GameManager.h"
 #include "game/session/first_run.h"
 #include "game/session/game_starter.h"
@@ -74,6 +76,11 @@ TEST_P(LevelContent, ShowsItsTerrainVariantAndPutsThePlayerAtItsStart) {
   EXPECT_EQ(starter->envirnoments[static_cast<size_t>(layout->env_no)]->name(), level_index::of(GetParam()).terrain)
       << "level " << GetParam() << " shows the wrong terrain kind";
   EXPECT_EQ(layout->is_static, !level_index::ride(GetParam()));
+  // Its soldiers wear the dress the layout sets for its terrain kind.
+  auto* dress = layout->object().get_component<game::soldier_dress>();
+  ASSERT_NE(dress, nullptr) << "level " << GetParam() << " sets no soldier dress";
+  for (auto* outfit : w.find_objects_of_type<game::soldier_outfit>())
+    EXPECT_TRUE(outfit->uniform_color == dress->uniform) << outfit->object().path();
   if (level_index::ride(GetParam())) return;  // seated in the vehicle: tests/e2e/rides
   // The player stands on the ground, eyes at a person's height.
   auto ground = ground_under(player_position());

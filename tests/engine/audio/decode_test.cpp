@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_decode.h"
 #include "engine/core/asset_db.h"
+#include "engine/core/log.h"
 #include "sound_files.h"
 
 namespace {
@@ -19,6 +20,7 @@ using eng::LoadError;
 using eng::audio::decode_audio;
 using eng::audio::decode_ogg;
 using eng::audio::decode_wav;
+using eng::audio::probe_ogg;
 namespace sf = sound_files;
 
 std::string error_of(const std::function<void()>& f) {
@@ -215,7 +217,47 @@ TEST(OggDecode, RefusesDamagedFilesSayingWhy) {
 
 TEST(OggDecode, EveryTruncationOfASmallFileIsRefusedCleanly) {
   std::string good = sf::ogg(1, 22050, sf::to_float(sf::sine(22050, 1, 0.05, 440, 0.5)));
-  for (size_t n = 0; n < good.size(); n += 7) EXPECT_THROW(decode_ogg(good.substr(0, n)), LoadError) << n;
+  for (size_t n = 0; n < good.size(); n += 7) {
+    EXPECT_THROW(decode_ogg(good.substr(0, n)), LoadError) << n;
+    EXPECT_THROW(probe_ogg(good.substr(0, n)), LoadError) << n;
+  }
+}
+
+// The quick check a clip gets at load must announce exactly what the decoder later delivers.
+TEST_P(OggRoundTrip, TheProbeAnnouncesWhatTheDecoderDelivers) {
+  OggFormat f = GetParam();
+  std::string bytes = sf::ogg(f.channels, f.rate, sf::to_float(sf::sine(f.rate, f.channels, f.seconds, 440, 0.5)));
+  eng::audio::SoundInfo probed = probe_ogg(bytes);
+  eng::audio::Pcm pcm = decode_ogg(bytes);
+  EXPECT_EQ(probed.channels, pcm.channels);
+  EXPECT_EQ(probed.sample_rate, pcm.sample_rate);
+  EXPECT_EQ(probed.frames, static_cast<int64_t>(pcm.frames()));
+}
+
+TEST(OggProbe, RefusesWhatThePageLayerOrTheHeaderGetsWrong) {
+  const std::string good = sf::ogg(2, 44100, sf::to_float(sf::sine(44100, 2, 0.4, 440, 0.5)));
+  std::string flipped = good;
+  flipped[good.size() / 2] = static_cast<char>(flipped[good.size() / 2] ^ 0x5A);
+  std::string three_channels = good;  // the identification header's channel byte, checksum now wrong
+  three_channels[28 + 11] = 3;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"empty", "", "\"OggS\""},
+      {"cut in the middle", good.substr(0, good.size() / 2), "truncated"},
+      {"a byte flipped", flipped, "checksum"},
+      {"a header byte changed", three_channels, "checksum"},
+      {"not vorbis", sf::ogg_not_vorbis(), "not Vorbis"},
+      {"no frames announced", sf::ogg_with_end_granule(good, 0), "no audio samples"},
+      {"far more announced than the packets make", sf::ogg_with_end_granule(good, int64_t{3600} * 44100),
+       "granule position"},
+  };
+  for (const Case& c : cases) {
+    std::string error = error_of([&] { probe_ogg(c.bytes); });
+    EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": got \"" << error << "\"";
+  }
 }
 
 TEST(DecodeAudio, PicksTheDecoderBySignatureAndRefusesOthers) {
@@ -244,11 +286,58 @@ TEST(AudioClipAsset, LoadsByIdAndNamesTheFileOnFailure) {
   EXPECT_EQ(theme->channels(), 2);
   EXPECT_NEAR(theme->length(), 1.0f, 1e-6);
 
+  EXPECT_EQ(theme->samples().size(), theme->frames() * 2);
+
   std::string error = error_of([&] { db.load<eng::AudioClip>("sounds/broken.wav"); });
   EXPECT_NE(error.find("broken.wav"), std::string::npos) << error;
   EXPECT_NE(error.find("truncated"), std::string::npos) << error;
   EXPECT_NE(error_of([&] { db.load<eng::AudioClip>("sounds/missing.wav"); }).find("missing.wav"), std::string::npos);
   std::filesystem::remove_all(dir);
+}
+
+// An Ogg clip is checked at load and decoded when its samples are first asked for. Its length is
+// the announced one throughout; what the decoder makes of a damaged file shows only then.
+TEST(AudioClipAsset, OggClipsDecodeOnFirstUse) {
+  const auto tone = sf::to_float(sf::sine(22050, 1, 2.0, 440, 0.5));
+  const std::string good = sf::ogg(1, 22050, tone);
+  const int64_t n = static_cast<int64_t>(tone.size());
+
+  auto clip = eng::AudioClip::decode("sounds/tone.ogg", good);
+  EXPECT_FALSE(clip->decoded());
+  EXPECT_NEAR(clip->length(), 2.0f, 1e-6);
+  EXPECT_EQ(clip->frames(), tone.size());
+  EXPECT_EQ(clip->samples(), decode_ogg(good).samples);
+  EXPECT_TRUE(clip->decoded());
+
+  struct Case {
+    const char* name;
+    int64_t end_granule;
+    size_t frames_held;  // 0: none
+    const char* log_says;
+  } cases[] = {
+      {"ends before its audio: the decoder refuses it", n / 2, 0, "cannot be played"},
+      {"ends just past its audio: the decoder gives what there is", n + 200,
+       decode_ogg(sf::ogg_with_end_granule(good, n + 200)).frames(), "holds"},
+  };
+  for (const Case& c : cases) {
+    eng::log::Capture log;
+    auto damaged = eng::AudioClip::decode("sounds/damaged.ogg", sf::ogg_with_end_granule(good, c.end_granule));
+    EXPECT_EQ(damaged->frames(), static_cast<size_t>(c.end_granule)) << c.name;
+    EXPECT_EQ(damaged->samples().size(), c.frames_held) << c.name;
+    EXPECT_LT(c.frames_held, static_cast<size_t>(c.end_granule)) << c.name;
+    EXPECT_EQ(damaged->sample(static_cast<size_t>(c.end_granule) - 1, 0), 0.f) << c.name;
+    EXPECT_EQ(log.count("sounds/damaged.ogg"), 1) << c.name << ": " << log.text();
+    EXPECT_TRUE(log.contains(c.log_says)) << c.name << ": " << log.text();
+  }
+
+  // What the quick check cannot follow goes to the decoder at once, which says what is wrong.
+  EXPECT_NE(error_of([] { eng::AudioClip::decode("x.ogg", sf::ogg_not_vorbis()); }).find("not Vorbis"),
+            std::string::npos);
+  const std::string far_end = sf::ogg_with_end_granule(good, 2 * n);
+  EXPECT_THROW(probe_ogg(far_end), LoadError);
+  auto decoded_at_once = eng::AudioClip::decode("far.ogg", far_end);
+  EXPECT_TRUE(decoded_at_once->decoded());
+  EXPECT_EQ(decoded_at_once->frames(), decode_ogg(far_end).frames());
 }
 
 }  // namespace

@@ -155,6 +155,34 @@ std::string ogg_not_vorbis() {
   return out;
 }
 
+std::string ogg_with_end_granule(const std::string& bytes, int64_t granule) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+  std::memcpy(buffer, bytes.data(), bytes.size());
+  ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+  std::vector<std::string> pages;
+  ogg_page page;
+  while (ogg_sync_pageout(&sync, &page) == 1) {
+    std::string p;
+    append_page(p, page);
+    pages.push_back(std::move(p));
+  }
+  ogg_sync_clear(&sync);
+  if (pages.empty()) throw std::runtime_error("no Ogg pages");
+  std::string& last = pages.back();
+  for (int i = 0; i < 8; ++i) last[6 + i] = static_cast<char>((static_cast<uint64_t>(granule) >> (8 * i)) & 0xFF);
+  ogg_page fixed{};
+  fixed.header = reinterpret_cast<unsigned char*>(last.data());
+  fixed.header_len = 27 + static_cast<unsigned char>(last[26]);
+  fixed.body = fixed.header + fixed.header_len;
+  fixed.body_len = static_cast<long>(last.size()) - fixed.header_len;
+  ogg_page_checksum_set(&fixed);
+  std::string out;
+  for (const auto& p : pages) out += p;
+  return out;
+}
+
 std::vector<float> to_float(const std::vector<int16_t>& s) {
   std::vector<float> f(s.size());
   for (size_t i = 0; i < s.size(); ++i) f[i] = s[i] / 32768.f;

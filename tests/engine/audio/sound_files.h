@@ -30,6 +30,9 @@ std::string fmt_body(int channels, int rate, int bits);
 
 // Ogg Vorbis of interleaved float samples in [-1, 1].
 std::string ogg(int channels, int rate, const std::vector<float>& samples, float quality = 0.6f);
+// The same Ogg bytes with the granule position of the last page (the announced length in frames)
+// rewritten and its checksum made right again: pages and header pass, the audio disagrees.
+std::string ogg_with_end_granule(const std::string& bytes, int64_t granule);
 // A well-formed Ogg stream (start and end pages, right checksums) whose packets are not Vorbis.
 std::string ogg_not_vorbis();
 

@@ -108,5 +108,67 @@ TEST_F(Templates, AnInstanceCreatedInactiveWakesAtItsFirstActivation) {
   EXPECT_EQ(j.lines, (std::vector<std::string>{"s.awake", "s.enable"}));
 }
 
+// A template named by id is only looked for at load; its document is read when it is first built,
+// and a fault in it shows there, with the file's own message, until the file is mended.
+TEST(TemplateById, TheDocumentIsReadWhenFirstBuilt) {
+  TempAssets assets;
+  assets.write("templates/late.json", R"({"name": "late", "children": [)");
+  eng::World w(assets.root());
+  auto t = w.assets().load<eng::Template>("templates/late");
+  try {
+    w.instantiate(*t);
+    ADD_FAILURE() << "built a template that is not JSON";
+  } catch (const eng::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("late.json: not valid JSON"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(w.find("late"), nullptr);
+  assets.write("templates/late.json", R"({"name": "late", "tag": "late"})");
+  EXPECT_EQ(w.instantiate(*t).tag(), "late");
+
+  try {
+    w.assets().load<eng::Template>("templates/absent");
+    ADD_FAILURE() << "loaded a template that is not there";
+  } catch (const eng::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("absent.json: cannot be read"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(Templates, TemplateOnActivateBuildsAtTheFirstActivationOnly) {
+  Object& holder = w.create("holder");
+  holder.set_active(false);
+  auto* lazy = holder.add_component<eng::TemplateOnActivate>();
+  lazy->content = turret();
+  EXPECT_EQ(holder.child_count(), 0);
+  EXPECT_TRUE(w.find_all_with_tag("turret").empty());
+
+  holder.set_active(true);
+  ASSERT_NE(lazy->built(), nullptr);
+  EXPECT_EQ(lazy->built()->parent(), &holder);
+  expect_near(holder.find("turret/barrel/muzzle")->position(), Vec3(0, 1, 1.5f));
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"barrel.awake", "barrel.enable"}));
+
+  holder.set_active(false);
+  holder.set_active(true);
+  EXPECT_EQ(holder.child_count(), 1);
+  EXPECT_EQ(w.find_all_with_tag("turret").size(), 1u);
+}
+
+TEST(TemplateOnActivateFaults, ABrokenTemplateLeavesTheHolderEmptyAndSaysWhy) {
+  TempAssets assets;
+  assets.write("templates/broken.json", R"({"name": "broken", "components": [{"type": "Gadget", "count": "x"}]})");
+  assets.write("scenes/lazy.json", R"({"objects": [{"name": "root", "children": [{"name": "holder", "active": false,
+      "components": [{"type": "TemplateOnActivate", "content": "templates/broken"}]}]}]})");
+  eng::World w(assets.root());
+  w.load_scene("lazy");
+  Object* holder = w.find("root")->find("holder");
+  ASSERT_NE(holder, nullptr);
+  eng::log::Capture log;
+  holder->set_active(true);
+  EXPECT_EQ(holder->child_count(), 0);
+  EXPECT_TRUE(log.contains("holder: TemplateOnActivate: template 'templates/broken'")) << log.text();
+  EXPECT_TRUE(log.contains("Gadget.count")) << log.text();
+  w.step(0.02f);
+}
+
 }  // namespace
 }  // namespace core_test

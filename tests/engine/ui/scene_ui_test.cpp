@@ -188,11 +188,29 @@ TEST(Sprites, BadPicturesAreRejectedWithAReason) {
     } catch (const eng::LoadError& e) {
       EXPECT_NE(std::string(e.what()).find(want), std::string::npos) << e.what();
     }
+    // Loaded by id, the header is checked at once and the rest when the pixels are first wanted:
+    // either way the fault is named, and a picture refused late shows as one clear pixel.
+    eng::log::Capture log;
+    try {
+      auto late = ui::Sprite::from_png_deferred(bytes, "x.png");
+      EXPECT_FALSE(late->decoded());
+      EXPECT_EQ(late->image().rgba, std::vector<uint8_t>(4, 0));
+      EXPECT_TRUE(log.contains(want)) << log.text();
+    } catch (const eng::LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(want), std::string::npos) << e.what();
+    }
   }
   auto s = ui::Sprite::from_png(good, "ok.png");
   EXPECT_EQ(s->width(), 3);
   EXPECT_EQ(s->height(), 2);
   EXPECT_EQ(s->image().rgba.size(), 3u * 2u * 4u);
+
+  auto late = ui::Sprite::from_png_deferred(good, "ok.png");
+  EXPECT_EQ(late->width(), 3);
+  EXPECT_EQ(late->height(), 2);
+  EXPECT_FALSE(late->decoded());
+  EXPECT_EQ(late->image().rgba, s->image().rgba);
+  EXPECT_TRUE(late->decoded());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ class SoundContent : public AudioFixture {
     EXPECT_LT(c->length(), 20.f) << field;
     EXPECT_EQ(c->channels(), 1) << field;
     EXPECT_EQ(c->sample_rate(), 22050) << field;
+    EXPECT_EQ(c->samples().size(), c->frames() * static_cast<size_t>(c->channels())) << field << " does not decode to what it announces";
   }
 };
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "engine/core/core.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/audio/GameManager1.h"
 #include "game/menu/level_selection.h"
@@ -206,6 +208,26 @@ TEST_F(WeaponStore, AFreshStoreShowsTheStarterEquippedAndTheOthersLocked) {
   EXPECT_TRUE(shown(G(1, "unlocked/play")));  // past the last weapon: weapon 1
   click(M("Weapon_Selection/weapon_button/previous"));
   EXPECT_TRUE(shown(G(4, "locked")));
+}
+
+TEST_F(WeaponStore, EveryWeaponShowsAPictureOfItsOwn) {
+  open_store(10);
+  std::set<const eng::ui::Sprite*> pictures;
+  for (int n = 1; n <= 4; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(shown(G(n, "picture")));
+    auto* image = w->find(G(n, "picture"))->get_component<eng::ui::Image>();
+    ASSERT_TRUE(image && image->sprite);
+    pictures.insert(image->sprite.get());
+    // A cut-out of the weapon, not a filled box: some of it is drawn, the rest lets the panel through.
+    const auto& px = image->sprite->image().rgba;
+    size_t drawn = 0;
+    for (size_t i = 3; i < px.size(); i += 4) drawn += px[i] > 0;
+    EXPECT_GT(drawn, px.size() / 4 / 10);
+    EXPECT_LT(drawn, px.size() / 4 * 7 / 10);
+    click(M("Weapon_Selection/weapon_button/next"));
+  }
+  EXPECT_EQ(pictures.size(), 4u);
 }
 
 TEST_F(WeaponStore, BuyingTheSecondRifleWithEnoughExactlyEnoughAndTooFewCoins) {

@@ -175,3 +175,31 @@ TEST_F(GunCycle, HeldFireButtonFiresAtMostFiveShotsASecond) {
 
 }  // namespace
 }  // namespace player_test
+
+namespace player_test {
+namespace {
+
+TEST_F(GunCycle, EveryRifleFlashesAtTheMuzzleAndOverTheScopeForAFewFrames) {
+  for (GunSetup setup : {GunSetup{}, GunSetup{.semi_auto = true}, GunSetup{.semi_auto = true, .machine_gun = true}}) {
+    SCOPED_TRACE(setup.semi_auto ? (setup.machine_gun ? "machine gun" : "semi-automatic") : "bolt action");
+    build(setup, 1);
+    eng::Object& muzzle = w.create("muzzle", &gun->object());
+    eng::Object& flare = w.create("shot_flash");
+    muzzle.set_active(false);
+    flare.set_active(false);
+    gun->muzzle = &muzzle;
+    gun->scope_flash = &flare;
+    fire_when_ready(*gun);
+    EXPECT_TRUE(muzzle.active_self());
+    EXPECT_TRUE(flare.active_self());
+    step();  // the frame after the shot still shows it
+    EXPECT_TRUE(flare.active_self());
+    step(3);  // and 0.05 s after the shot it is out
+    EXPECT_FALSE(muzzle.active_self());
+    EXPECT_FALSE(flare.active_self());
+    next_case();
+  }
+}
+
+}  // namespace
+}  // namespace player_test
