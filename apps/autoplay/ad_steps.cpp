@@ -6,12 +6,16 @@
 #include "game/ads/Advertisements.h"
 #include "game/ads/Custom_Interstitial.h"
 #include "game/ads/ad_views.h"
+#include "game/ads/web_ad_adapter.h"
 
 namespace sniper_autoplay {
 namespace {
 
 constexpr double kGiveUpAfter = 20.0;  // unscaled seconds after the level's end
 constexpr int kQuietFrames = 90;       // nothing to do for this long: done
+// A rewarded video still on its way from the ad server is worth a short real-time wait: with a
+// fixed frame time the panel's frames pass far faster than the server answers.
+constexpr auto kVideoWait = std::chrono::seconds(3);
 
 bool shown(eng::Object* o) { return o && o->active_in_hierarchy(); }
 
@@ -65,6 +69,12 @@ bool AdSteps::clear_overlays() {
   return false;
 }
 
+bool AdSteps::video_on_its_way() const {
+  for (auto* adapter : world_.find_objects_of_type<game::ads::web_ad_adapter>())
+    if (adapter->loading(game::ads::SupportedAdTypes::Rewarded)) return true;
+  return false;
+}
+
 bool AdSteps::step() {
   const double now = world_.time().unscaled_time;
   if (started_ < 0) started_ = now;
@@ -86,6 +96,14 @@ bool AdSteps::step() {
       }
       quiet_frames_ = 0;
       return false;
+    }
+    if (ads && shown(button) && video_on_its_way()) {
+      const auto wall = std::chrono::steady_clock::now();
+      if (!video_wait_started_) video_wait_started_ = wall;
+      if (wall - *video_wait_started_ < kVideoWait) {
+        quiet_frames_ = 0;
+        return false;
+      }
     }
   }
   if (++quiet_frames_ <= kQuietFrames) return false;

@@ -4,6 +4,9 @@
 // a rewarded video to the end of its countdown and closes it, and presses the success panel's
 // double-coins button once when a video is available. It gives up after a while of real time so an
 // ad that never comes cannot hold the run.
+#include <chrono>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "apps/autoplay/fingers.h"
@@ -33,6 +36,7 @@ class AdSteps {
   bool tap(eng::Object* o);
   // An ad is counted once it has gone after a tap on its close button.
   void closing(eng::Object& ad, int& counter);
+  bool video_on_its_way() const;
   eng::World& world_;
   Fingers& fingers_;
   double started_ = -1;
@@ -40,6 +44,7 @@ class AdSteps {
   int interstitials_closed_ = 0, videos_watched_ = 0, promo_closed_ = 0;
   bool double_pressed_ = false, banner_seen_ = false, promo_banner_seen_ = false;
   int quiet_frames_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> video_wait_started_;
   eng::Ref<eng::Object> closing_;
   int* closing_counter_ = nullptr;
   int coins_before_video_ = -1, coins_after_video_ = -1;

@@ -28,6 +28,8 @@ class web_ad_adapter : public ad_adapter {
   // The address asked for an ad of this type, with the current consent.
   std::string ad_url(SupportedAdTypes t) const;
   int failures() const { return failures_; }
+  // An ad of this type is on its way from the server (asked for, not yet ready nor failed).
+  bool loading(SupportedAdTypes t) const { return slot(t).loading; }
   static void describe(eng::TypeBuilder<web_ad_adapter>&) {}
 
  protected:
