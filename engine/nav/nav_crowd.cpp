@@ -1,4 +1,5 @@
 #include "engine/nav/nav_crowd.h"
+#include "engine/nav/internal/crowd_state.h"
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -91,16 +92,7 @@ void NavCrowd::halt(int slot) {
   dtVset(a->dvel, 0, 0, 0);
 }
 
-NavMoveState NavCrowd::move_state(int slot) const {
-  switch (crowd_->getAgent(slot)->targetState) {
-    case DT_CROWDAGENT_TARGET_FAILED: return NavMoveState::failed;
-    case DT_CROWDAGENT_TARGET_VALID: return NavMoveState::valid;
-    case DT_CROWDAGENT_TARGET_REQUESTING:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH: return NavMoveState::pending;
-    default: return NavMoveState::none;
-  }
-}
+NavMoveState NavCrowd::move_state(int slot) const { return nav_move_state(crowd_->getAgent(slot)->targetState); }
 
 bool NavCrowd::partial(int slot) const { return crowd_->getAgent(slot)->partial; }
 

@@ -13,6 +13,7 @@
 
 #include "engine/nav/internal/nav_port.h"
 #include "engine/nav/nav_crowd.h"
+#include "engine/nav/internal/crowd_state.h"
 
 namespace eng {
 
@@ -124,16 +125,7 @@ void NavCrowd::nudge(int slot, const Vec3& position) {
 
 void NavCrowd::halt(int slot) { sniper_nav_crowd_halt(backend_, slot); }
 
-NavMoveState NavCrowd::move_state(int slot) const {
-  switch (read_agent(backend_, slot).target_state()) {
-    case DT_CROWDAGENT_TARGET_FAILED: return NavMoveState::failed;
-    case DT_CROWDAGENT_TARGET_VALID: return NavMoveState::valid;
-    case DT_CROWDAGENT_TARGET_REQUESTING:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
-    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH: return NavMoveState::pending;
-    default: return NavMoveState::none;
-  }
-}
+NavMoveState NavCrowd::move_state(int slot) const { return nav_move_state(read_agent(backend_, slot).target_state()); }
 
 bool NavCrowd::partial(int slot) const { return read_agent(backend_, slot).partial(); }
 

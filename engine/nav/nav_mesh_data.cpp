@@ -227,4 +227,11 @@ std::string nav_tile_problem(const uint8_t* data, size_t size) {
   return {};
 }
 
+std::string nav_surface_problem(const NavMeshData& data) {
+  if (data.empty()) return "the walkable surface has no tiles";
+  if (data.max_tiles < static_cast<int>(data.tiles.size()) || data.max_polys_per_tile < 1)
+    return "the walkable surface's tile limits do not fit its tiles";
+  return {};
+}
+
 }  // namespace eng

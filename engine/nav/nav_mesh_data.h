@@ -31,4 +31,8 @@ struct NavMeshData {
 // What is wrong with one tile blob, or an empty string when Detour can use it safely.
 std::string nav_tile_problem(const uint8_t* data, size_t size);
 
+// What keeps a surface from being built at all (no tiles, limits that do not fit them), or an
+// empty string; each tile is checked on its own by nav_tile_problem.
+std::string nav_surface_problem(const NavMeshData& data);
+
 }  // namespace eng

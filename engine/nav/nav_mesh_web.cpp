@@ -12,20 +12,12 @@ constexpr int kMaxPathPolys = 1024;
 constexpr int kMaxCorners = 256;
 }  // namespace
 
-float NavPath::length() const {
-  float d = 0;
-  for (size_t i = 1; i < corners.size(); ++i) d += distance(corners[i - 1], corners[i]);
-  return d;
-}
-
 std::unique_ptr<NavMesh> NavMesh::create(const NavMeshData& data, std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<NavMesh> {
     if (error) *error = std::move(why);
     return nullptr;
   };
-  if (data.empty()) return fail("the walkable surface has no tiles");
-  if (data.max_tiles < static_cast<int>(data.tiles.size()) || data.max_polys_per_tile < 1)
-    return fail("the walkable surface's tile limits do not fit its tiles");
+  if (std::string problem = nav_surface_problem(data); !problem.empty()) return fail(problem);
   std::vector<const uint8_t*> tiles;
   std::vector<uint32_t> sizes;
   for (size_t i = 0; i < data.tiles.size(); ++i) {
