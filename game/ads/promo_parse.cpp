@@ -54,7 +54,7 @@ std::optional<GameIdParts> split_game_id(std::string_view id) {
   GameIdParts p;
   p.part1 = std::string(id.substr(0, second));
   std::string_view rest = id.substr(second + 1);
-  // Part 2 holds at most one dash: up to the dash after the next one.
+  // The second part holds at most one dash: up to the dash after the next one.
   size_t a = rest.find('-');
   size_t b = a == std::string_view::npos ? a : rest.find('-', a + 1);
   p.part2 = std::string(rest.substr(0, b));
