@@ -1,5 +1,6 @@
 #include "apps/autoplay/ad_steps.h"
 
+#include "apps/autoplay/scene_view.h"
 #include "engine/core/core.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/ui.h"
@@ -22,17 +23,14 @@ bool shown(eng::Object* o) { return o && o->active_in_hierarchy(); }
 }  // namespace
 
 bool AdSteps::tap(eng::Object* o) {
-  if (!shown(o)) return false;
-  auto* rt = o->get_component<eng::ui::RectTransform>();
-  if (!rt || !rt->laid_out()) return false;
-  eng::ui::Rect r = rt->screen_rect();
-  if (r.empty()) return false;
+  const std::optional<eng::Vec2> at = control_point(o);
+  if (!at) return false;
   // Only what a finger would reach: not a control under another screen's panel.
-  eng::ui::Graphic* top = eng::ui::UiSystem::of(world_).raycast(r.center());
+  eng::ui::Graphic* top = eng::ui::UiSystem::of(world_).raycast(*at);
   if (!top || !(&top->object() == o || top->object().is_child_of(*o))) return false;
   if (!fingers_.can_change(Finger::hand)) return true;
   if (!fingers_.is_down(Finger::hand)) {
-    fingers_.press(Finger::hand, r.center());
+    fingers_.press(Finger::hand, *at);
     pressing_ = true;
   }
   return true;

@@ -7,6 +7,7 @@
 
 #include "apps/autoplay/autoplay.h"
 #include "apps/autoplay/fingers.h"
+#include "apps/autoplay/scene_view.h"
 #include "engine/core/core.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/ui/rect_transform.h"
@@ -33,15 +34,6 @@ constexpr int kCheapestBuy = 40;  // a pack of medical kits or the first upgrade
 constexpr int kWeapons = 4;
 constexpr const char* kMenu = "menu_canvas";
 constexpr const char* kStats[] = {"clipsize", "damage", "stability"};
-
-std::optional<eng::Vec2> point_of(eng::Object* o) {
-  if (!o || !o->active_in_hierarchy()) return std::nullopt;
-  auto* rt = o->get_component<eng::ui::RectTransform>();
-  if (!rt || !rt->laid_out()) return std::nullopt;
-  eng::ui::Rect r = rt->screen_rect();
-  if (r.empty()) return std::nullopt;
-  return r.center();
-}
 
 std::optional<int> number_in(eng::Object* label) {
   auto* t = label ? label->get_component<eng::ui::Text>() : nullptr;
@@ -83,7 +75,7 @@ struct Campaign::Impl {
   int coins() const { return eng::prefs().get_int(game::keys::total_coins); }
 
   bool tap(const std::string& path) {
-    auto p = point_of(find(path));
+    auto p = control_point(find(path));
     if (!p) return false;
     tap_at = *p;
     if (!fingers.press(Finger::hand, tap_at)) return false;

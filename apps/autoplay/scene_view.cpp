@@ -73,7 +73,7 @@ int SceneView::medic_kits() const {
 
 // ---- controls ------------------------------------------------------------------------------------
 
-std::optional<eng::Vec2> SceneView::shown_control(eng::Object* o) const {
+std::optional<eng::Vec2> control_point(eng::Object* o) {
   if (!o || !o->active_in_hierarchy()) return std::nullopt;
   auto* rt = o->get_component<eng::ui::RectTransform>();
   if (!rt || !rt->laid_out()) return std::nullopt;
@@ -86,28 +86,28 @@ std::optional<eng::Vec2> SceneView::start_button() const {
   auto* starter = world_.find_object_of_type<game::game_starter>();
   if (!starter || !shown(starter->start_panel)) return std::nullopt;
   for (auto* b : starter->start_panel->get_components_in_children<eng::ui::Button>())
-    if (b->interactable) return shown_control(&b->object());
+    if (b->interactable) return control_point(&b->object());
   return std::nullopt;
 }
 
 std::optional<eng::Vec2> SceneView::fire_button() const {
   auto* c = world_.find_object_of_type<game::continous_clicked>();
-  return c ? shown_control(&c->object()) : std::nullopt;
+  return c ? control_point(&c->object()) : std::nullopt;
 }
 
 std::optional<eng::Vec2> SceneView::zoom_button() const {
   game::Gun* g = current_gun();
-  return g && g->zoom_btn ? shown_control(g->zoom_btn.get()) : std::nullopt;
+  return g && g->zoom_btn ? control_point(g->zoom_btn.get()) : std::nullopt;
 }
 
 std::optional<eng::Vec2> SceneView::scope_slider() const {
   auto* s = world_.find_object_of_type<game::radial_slider_zoom>();
-  return s ? shown_control(&s->object()) : std::nullopt;
+  return s ? control_point(&s->object()) : std::nullopt;
 }
 
 std::optional<eng::Vec2> SceneView::switch_button() const {
   game::InGameGUI* h = hud();
-  return h && h->switch_btn ? shown_control(h->switch_btn.get()) : std::nullopt;
+  return h && h->switch_btn ? control_point(h->switch_btn.get()) : std::nullopt;
 }
 
 namespace {
@@ -122,12 +122,12 @@ std::optional<eng::Object*> support_button(game::InGameGUI* h, const char* what)
 
 std::optional<eng::Vec2> SceneView::medic_button() const {
   auto b = support_button(hud(), "medic");
-  return b ? shown_control(*b) : std::nullopt;
+  return b ? control_point(*b) : std::nullopt;
 }
 
 std::optional<eng::Vec2> SceneView::air_strike_button() const {
   auto b = support_button(hud(), "air_strike");
-  return b ? shown_control(*b) : std::nullopt;
+  return b ? control_point(*b) : std::nullopt;
 }
 
 int SceneView::air_strikes() const {

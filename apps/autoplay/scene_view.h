@@ -35,6 +35,10 @@ struct CentreHit {
   float distance = 0;
 };
 
+// Where a finger would press a control: the centre of its laid-out rectangle, when it is shown and
+// not empty.
+std::optional<eng::Vec2> control_point(eng::Object* o);
+
 class SceneView {
  public:
   explicit SceneView(eng::World& world) : world_(world) {}
@@ -88,7 +92,6 @@ class SceneView {
   CentreHit centre_ray() const;
 
  private:
-  std::optional<eng::Vec2> shown_control(eng::Object* o) const;
   eng::World& world_;
 };
 
