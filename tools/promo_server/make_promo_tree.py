@@ -16,9 +16,11 @@ and, with no OUT_DIR, the level display's own promotion picture assets/sprites/p
 Everything is made here from code, byte for byte the same on every run.
 """
 import os
-import struct
 import sys
-import zlib
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from png_file import encode_png  # noqa: E402
 
 # A 5 x 7 block font: enough for the numbers and short titles on the cards.
 FONT = {
@@ -41,11 +43,8 @@ FONT = {
 
 
 def png(width, height, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    return encode_png(width, height, (b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height)),
+                      alpha=False)
 
 
 def card(width, height, colour, text, scale):

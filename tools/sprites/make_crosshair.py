@@ -2,8 +2,11 @@
 """Draws the aim mark: four thin strokes with a gap in the middle and a centre dot, white on
 transparent, so the gun's on-target tint colours it. Writes assets/sprites/crosshair.png."""
 import struct
-import zlib
 from pathlib import Path
+import sys
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from png_file import encode_png  # noqa: E402
 
 SIZE = 64
 C = SIZE / 2 - 0.5
@@ -19,16 +22,8 @@ def alpha(x, y):
 
 
 def png(path):
-    rows = b""
-    for y in range(SIZE):
-        rows += b"\x00" + b"".join(struct.pack("BBBB", 255, 255, 255, alpha(x, y)) for x in range(SIZE))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    Path(path).write_bytes(data)
+    rows = (b"".join(struct.pack("BBBB", 255, 255, 255, alpha(x, y)) for x in range(SIZE)) for y in range(SIZE))
+    Path(path).write_bytes(encode_png(SIZE, SIZE, rows, alpha=True))
 
 
 if __name__ == "__main__":

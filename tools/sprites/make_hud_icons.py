@@ -3,22 +3,18 @@
 rifle (back to the rifle), light shapes on a dark rounded plate. Writes assets/sprites/hud/."""
 import math
 import struct
-import zlib
 from pathlib import Path
+import sys
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from png_file import encode_png  # noqa: E402
 
 W, H = 120, 90
 
 
 def write_png(path, pixel):
-    rows = b""
-    for y in range(H):
-        rows += b"\x00" + b"".join(struct.pack("BBBB", *pixel(x + 0.5, H - y - 0.5)) for x in range(W))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    Path(path).write_bytes(data + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+    rows = (b"".join(struct.pack("BBBB", *pixel(x + 0.5, H - y - 0.5)) for x in range(W)) for y in range(H))
+    Path(path).write_bytes(encode_png(W, H, rows, alpha=True))
 
 
 def plate(x, y):

@@ -6,8 +6,11 @@ Writes assets/sprites/weapons/weapon_N.png (the store's weapon numbers)."""
 import json
 import math
 import struct
-import zlib
 from pathlib import Path
+import sys
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from png_file import encode_png  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 PLAYER = ROOT / "assets" / "templates" / "player.json"
@@ -192,13 +195,7 @@ def render(parts):
 
 
 def write_png(path, rows):
-    raw = b"".join(b"\x00" + b"".join(struct.pack("BBBB", *p) for p in row) for row in rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0))
-    path.write_bytes(data + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    path.write_bytes(encode_png(W, H, (b"".join(struct.pack("BBBB", *p) for p in row) for row in rows), alpha=True))
 
 
 def main():

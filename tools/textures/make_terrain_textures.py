@@ -11,8 +11,11 @@ paving stones with dark joints, wet gravel with puddles. Running it again gives 
 import math
 import os
 import random
-import struct
-import zlib
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from png_file import encode_png  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MATERIALS = os.path.join(HERE, "..", "..", "assets", "materials")
@@ -20,16 +23,9 @@ SIZE = 64  # pixels; tiled many times over the ground, so small is enough
 
 
 def write_png(path, pixels):
-    def chunk(kind, data):
-        c = struct.pack(">I", len(data)) + kind + data
-        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-
     h, w = len(pixels), len(pixels[0])
-    raw = b"".join(b"\x00" + bytes(v for px in row for v in px) for row in pixels)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(encode_png(w, h, (bytes(v for px in row for v in px) for row in pixels), alpha=False))
 
 
 class TileNoise:
